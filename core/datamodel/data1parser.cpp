@@ -1,0 +1,241 @@
+#include "data1parser.h"
+
+#include <QDate>
+#include <QStringRef>
+
+namespace Telvix {
+
+namespace {
+
+const QString dateShortPattern = QStringLiteral("dd.MM.yy");
+
+// The newest item of id, or a default item when the set has none.
+DataItem newest(const DataMultiHash &set, int id)
+{
+    return set.value(id);
+}
+
+void rewriteDate(QString &value, const QString &pattern)
+{
+    const QDate date = QDate::fromString(value, pattern);
+    if (date.isValid())
+        value = date.toString(dateShortPattern);
+}
+
+QString legacyLfApplication(const QString &value)
+{
+    if (value == QLatin1String("25")) return QStringLiteral("14");
+    if (value == QLatin1String("26")) return QStringLiteral("16");
+    if (value == QLatin1String("29")) return QStringLiteral("23");
+    if (value == QLatin1String("30")) return QStringLiteral("6");
+    if (value == QLatin1String("31") || value == QLatin1String("32")) return QStringLiteral("10");
+    return QStringLiteral("43");
+}
+
+QString legacyCrLfApplication(const QString &value)
+{
+    if (value == QLatin1String("1")) return QStringLiteral("10");
+    if (value == QLatin1String("2")) return QStringLiteral("16");
+    if (value == QLatin1String("3")) return QStringLiteral("14");
+    if (value == QLatin1String("4")) return QStringLiteral("19");
+    if (value == QLatin1String("5")) return QStringLiteral("23");
+    return QStringLiteral("43");
+}
+
+bool isSingleDigit(const QString &value)
+{
+    return value.size() == 1 && value.at(0) >= QLatin1Char('0') && value.at(0) <= QLatin1Char('9');
+}
+
+int parseId(const QStringRef &field)
+{
+    bool ok = false;
+    const int id = field.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+DataItem makeItem(int id, const QString &value, int index, R8800MeasurementApplication application,
+                  const DataDescriptionTable &table, QObject *connection, const QString &address)
+{
+    const DataDescription description = table.description(id);
+    DataItem item;
+    item.id = id;
+    item.dataType = description.dataType;
+    item.name = description.name;
+    item.scaleMin = description.scaleMin;
+    item.scaleMax = description.scaleMax;
+    item.valueMin = description.valueMin;
+    item.valueMax = description.valueMax;
+    item.measurementApplication = application;
+    item.index = index;
+    item.value = value;
+    item.unit = unitFromText(description.unit);
+    item.connection = connection;
+    item.address = address;
+    return item;
+}
+
+} // namespace
+
+QByteArray data1Request()
+{
+    return QByteArrayLiteral("DATA1");
+}
+
+QByteArray remoteDisplayRequest(int key)
+{
+    static const char *const codes[] = {"000", "001", "002", "008", "016", "128"};
+    const char *code = (key >= 0 && key <= RemoteDisplayKey128) ? codes[key] : codes[0];
+    return QByteArrayLiteral("DISP_") + code;
+}
+
+Data1Dialect detectDialect(const QByteArray &received, const QByteArray &written)
+{
+    if (written != data1Request())
+        return Data1Dialect::None;
+    if (received.contains("80;VIRESCO NG") || received.contains("80;TORVANE NG"))
+        return Data1Dialect::LegacyLf;
+    if (received.contains("80;KORONTA ST"))
+        return Data1Dialect::LegacyCrLf;
+    return Data1Dialect::Current;
+}
+
+DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &written,
+                                 const DataDescriptionTable &table, QObject *connection,
+                                 const QString &address) const
+{
+    const Data1Dialect dialect = detectDialect(received, written);
+    const int end = received.indexOf('\0');
+    const QString text = QString::fromLatin1(received.constData(), end < 0 ? received.size() : end);
+    const QString separator = dialect == Data1Dialect::LegacyLf ? QStringLiteral("\n")
+                                                                : QStringLiteral("\r\n");
+
+    DataMultiHash result;
+    R8800MeasurementApplication application = ApplicationUnknown;
+    int index = 0;
+    int lineStart = 0;
+    while (lineStart <= text.size()) {
+        int lineEnd = text.indexOf(separator, lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        ++index;
+        const QStringRef line = text.midRef(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + separator.size();
+
+        const int idEnd = line.indexOf(QLatin1Char(';'));
+        if (idEnd < 0)
+            continue;
+        int valueEnd = line.indexOf(QLatin1Char(';'), idEnd + 1);
+        if (valueEnd < 0)
+            valueEnd = line.size();
+        int id = parseId(line.left(idEnd));
+        QString value = line.mid(idEnd + 1, valueEnd - idEnd - 1).trimmed().toString();
+        normalizeItem(id, value, dialect);
+        if (id == 115)
+            application = applicationFromText(value);
+        result.insert(id, makeItem(id, value, index, application, table, connection, address));
+    }
+    completeDataSet(result, dialect);
+    assignAverageSeconds(result);
+    return result;
+}
+
+void Data1Parser::normalizeItem(int &id, QString &value, Data1Dialect dialect) const
+{
+    const bool legacy = dialect == Data1Dialect::LegacyLf || dialect == Data1Dialect::LegacyCrLf;
+    if (legacy) {
+        if (id == 80)
+            id = 241;
+        else if ((id == 81 || id == 82) && value == QLatin1String("0"))
+            value = QStringLiteral("----");
+    }
+    if (dialect == Data1Dialect::LegacyLf) {
+        if (value == QLatin1String("-----"))
+            value = QStringLiteral("----");
+        if (id == 1)
+            rewriteDate(value, QStringLiteral("d.MM.yy"));
+        if (id == 3)
+            id = 248;
+        if (id == 115)
+            value = legacyLfApplication(value);
+    }
+    if (dialect == Data1Dialect::LegacyCrLf) {
+        if (id == 1)
+            rewriteDate(value, QStringLiteral("dd.MM.yyyy"));
+        if (id == 115)
+            value = legacyCrLfApplication(value);
+        if (id == 244)
+            id = 248;
+    }
+    if (id == 241)
+        value = normalizeModelName(value);
+    if (value == QLatin1String("999999.0"))
+        value = QStringLiteral("----");
+    if (id == 78) {
+        if (value == QLatin1String("Ja") || value == QLatin1String("Yes"))
+            value = QStringLiteral("true");
+        else if (value == QLatin1String("Nein") || value == QLatin1String("No"))
+            value = QStringLiteral("false");
+    }
+    if ((id == 75 || id == 76 || id == 77) && !isSingleDigit(value))
+        value = QStringLiteral("----");
+}
+
+void Data1Parser::completeDataSet(DataMultiHash &set, Data1Dialect dialect) const
+{
+    if (dialect != Data1Dialect::LegacyLf && dialect != Data1Dialect::LegacyCrLf)
+        return;
+
+    DataItem manufacturer = newest(set, 241);
+    manufacturer.id = 240;
+    manufacturer.index = 3;
+    manufacturer.value = QStringLiteral("Orvand GmbH");
+    manufacturer.name = QStringLiteral("Device producer");
+    set.insert(240, manufacturer);
+
+    if (dialect != Data1Dialect::LegacyCrLf)
+        return;
+
+    if (set.count(115) == 1) {
+        auto application = set.find(115);
+        if (application->value == QLatin1String("10") && set.contains(29))
+            application->value = QStringLiteral("20");
+        application->index = set.contains(4) ? newest(set, 4).index : -1;
+        const R8800MeasurementApplication code = applicationFromText(application->value);
+        for (auto it = set.begin(); it != set.end(); ++it)
+            it->measurementApplication = code;
+    }
+
+    const QString serial = newest(set, 248).value;
+    if ((serial.startsWith(QLatin1String("01")) || serial.startsWith(QLatin1String("02")))
+        && set.contains(29)) {
+        DataItem referenced = newest(set, 29);
+        referenced.id = 132;
+        referenced.name = QStringLiteral("CO referenced");
+        set.insert(132, referenced);
+    }
+}
+
+void Data1Parser::assignAverageSeconds(DataMultiHash &set) const
+{
+    const bool dustOverQuarterHour = newest(set, 210).value == QLatin1String("15:00");
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        switch (it->id) {
+        case 5: case 6: case 26: case 32: case 33: case 34: case 35: case 36: case 64:
+            if (it->measurementApplication == ApplicationBImSchV)
+                it->averageSeconds = 30;
+            break;
+        case 61: case 112: case 134: case 150: case 151:
+            it->averageSeconds = 900;
+            break;
+        case 152: case 153:
+            if (dustOverQuarterHour)
+                it->averageSeconds = 900;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace Telvix

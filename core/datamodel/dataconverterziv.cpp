@@ -1,0 +1,323 @@
+#include "dataconverterziv.h"
+
+#include <QCoreApplication>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace Telvix {
+
+namespace {
+
+const QString zivNamespace = QStringLiteral("urn:ZIV-schema");
+
+using Applications = std::initializer_list<int>;
+const Applications gasApplications = {ApplicationFluegas, ApplicationBImSchV, ApplicationDust};
+const Applications exhaustApplications = {ApplicationExhaustcheck};
+const Applications ringApplications = {ApplicationO2Co};
+
+bool contains(Applications list, int application)
+{
+    return std::find(list.begin(), list.end(), application) != list.end();
+}
+
+QString zivUnit(int unit)
+{
+    switch (unit) {
+    case UnitNone: return QStringLiteral("UNIT_NONE");
+    case UnitPercent: return QStringLiteral("UNIT_PERCENT");
+    case UnitPpm: return QStringLiteral("UNIT_PPM");
+    case UnitMgPerKwh: return QStringLiteral("UNIT_MG_KWH");
+    case UnitMgPerM3: return QStringLiteral("UNIT_MG_M3");
+    case UnitDegreeCelsius: return QStringLiteral("UNIT_DEG_C");
+    case UnitPa: return QStringLiteral("UNIT_PA");
+    case UnitHPa: return QStringLiteral("UNIT_HPA");
+    case UnitLiter: return QStringLiteral("UNIT_S_LITER");
+    case UnitMPerS: return QStringLiteral("UNIT_MPS");
+    case UnitVolPercent: return QStringLiteral("UNIT_VOL_PERCENT");
+    default: return QString();
+    }
+}
+
+QString zivAverage(int averageSeconds)
+{
+    switch (averageSeconds) {
+    case 0: return QStringLiteral("AVG_NONE");
+    case 30: return QStringLiteral("AVG_30");
+    case 900: return QStringLiteral("AVG_900");
+    case 1800: return QStringLiteral("AVG_1800");
+    case -3: return QStringLiteral("AVG_3M");
+    default: return QString();
+    }
+}
+
+bool isReal(const QString &value)
+{
+    bool ok = false;
+    value.toDouble(&ok);
+    return ok;
+}
+
+void writeValueElements(QXmlStreamWriter &xml, const QString &element, const QList<DataItem> &items,
+                        Applications applications)
+{
+    for (const DataItem &item : items) {
+        if (!contains(applications, item.measurementApplication) || !isReal(item.value))
+            continue;
+        const QString unit = zivUnit(item.unit);
+        const QString average = zivAverage(item.averageSeconds);
+        if (unit.isEmpty() || average.isEmpty())
+            continue;
+        xml.writeStartElement(element);
+        xml.writeAttribute(QStringLiteral("Unit"), unit);
+        xml.writeAttribute(QStringLiteral("Average"), average);
+        xml.writeCharacters(item.value);
+        xml.writeEndElement();
+    }
+}
+
+void writeDateAndTime(QXmlStreamWriter &xml, const StructuredDataModel &data)
+{
+    const QList<QDate> dates = data.dates();
+    if (!dates.isEmpty() && dates.first().isValid())
+        xml.writeTextElement(QStringLiteral("Date"), dates.first().toString(QStringLiteral("yyyy-MM-dd")));
+    const QList<QTime> times = data.times();
+    if (!times.isEmpty() && times.first().isValid())
+        xml.writeTextElement(QStringLiteral("Time"), times.first().toString(QStringLiteral("hh:mm:ss")));
+}
+
+void writeO2Reference(QXmlStreamWriter &xml, const StructuredDataModel &data)
+{
+    const QList<DataItem> items = data.o2Reference();
+    for (const DataItem &item : items) {
+        if (contains(gasApplications, item.measurementApplication) && isReal(item.value)
+            && item.unit == UnitVolPercent)
+            xml.writeTextElement(QStringLiteral("O2Ref"), item.value);
+    }
+}
+
+void writeOilDerivative(QXmlStreamWriter &xml, const StructuredDataModel &data)
+{
+    const QList<DataItem> items = data.oilResidue();
+    for (const DataItem &item : items) {
+        const bool flag = item.value == QLatin1String("true") || item.value == QLatin1String("false")
+            || item.value == QLatin1String("1") || item.value == QLatin1String("0");
+        if (contains(gasApplications, item.measurementApplication) && flag && item.unit == UnitNone)
+            xml.writeTextElement(QStringLiteral("OilDeriv"), item.value);
+    }
+}
+
+void writeDuration(QXmlStreamWriter &xml, const StructuredDataModel &data)
+{
+    const QList<DataItem> items = data.measurementTime();
+    for (const DataItem &item : items) {
+        const QTime duration = QTime::fromString(item.value, QStringLiteral("mm:ss"));
+        if (contains(gasApplications, item.measurementApplication) && duration.isValid()) {
+            const int seconds = duration.minute() * 60 + duration.second();
+            xml.writeTextElement(QStringLiteral("Duration"), QString::number(seconds));
+        }
+    }
+}
+
+} // namespace
+
+QString DataConverterZiv::name()
+{
+    return QStringLiteral("ZIV");
+}
+
+QString DataConverterZiv::description()
+{
+    return QCoreApplication::translate("Telvix::DataConverterZiv", "german association of chimney sweeps");
+}
+
+QString DataConverterZiv::convertedData()
+{
+    QString output;
+    QXmlStreamWriter xml(&output);
+    xml.setAutoFormatting(true);
+    m_transmissionId.clear();
+    m_fireplaceNumber = m_defaultFireplaceNumber;
+    if (!m_source) {
+        writeErrorDocument(xml);
+        return output;
+    }
+    // The accessors read one snapshot, so a source whose data change meanwhile stays consistent.
+    const StructuredDataModel data(m_source->currentData());
+    m_hasError = false;
+    m_errorText.clear();
+    takeFuelAndApplications(data);
+    writeDocument(xml, data);
+    return output;
+}
+
+QString DataConverterZiv::measurementElements()
+{
+    QString output;
+    if (!m_source)
+        return output;
+    const StructuredDataModel data(m_source->currentData());
+    takeFuelAndApplications(data);
+    QXmlStreamWriter xml(&output);
+    xml.setAutoFormatting(true);
+    writeMeasurements(xml, data);
+    return output;
+}
+
+QStringList DataConverterZiv::fuelIds() const
+{
+    QStringList ids;
+    if (!m_source)
+        return ids;
+    const QStringList fuels = m_source->fuels();
+    for (const QString &fuel : fuels)
+        ids.append(lookupFuel(fuel).fuelId);
+    return ids;
+}
+
+void DataConverterZiv::takeFuelAndApplications(const StructuredDataModel &data)
+{
+    const QStringList fuels = data.fuels();
+    m_fuel = lookupFuel(fuels.isEmpty() ? QString() : fuels.first());
+    m_applications = data.measurementApplications();
+}
+
+void DataConverterZiv::writeErrorDocument(QXmlStreamWriter &xml)
+{
+    m_hasError = true;
+    m_errorText = QCoreApplication::translate("Telvix::DataConverterZiv", "No R8800 device connected.");
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("SingleResult"));
+    xml.writeDefaultNamespace(zivNamespace);
+    xml.writeAttribute(QStringLiteral("TransmissionId"), m_transmissionId);
+    xml.writeTextElement(QStringLiteral("Version"), m_version);
+    xml.writeEmptyElement(QStringLiteral("Instrument"));
+    xml.writeTextElement(QStringLiteral("TransmissionState"), QStringLiteral("STATE_ERROR"));
+    xml.writeTextElement(QStringLiteral("ErrorText"), m_errorText);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+}
+
+void DataConverterZiv::writeDocument(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+{
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("SingleResult"));
+    xml.writeDefaultNamespace(zivNamespace);
+    xml.writeAttribute(QStringLiteral("TransmissionId"), m_transmissionId);
+    xml.writeTextElement(QStringLiteral("Version"), m_version);
+
+    xml.writeStartElement(QStringLiteral("Instrument"));
+    xml.writeTextElement(QStringLiteral("Manufacturer"), data.manufacturer());
+    xml.writeTextElement(QStringLiteral("Type"), data.deviceType());
+    xml.writeTextElement(QStringLiteral("SerialNumber"), data.serialNumber());
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("Fireplace"));
+    xml.writeAttribute(QStringLiteral("FireplaceNumber"), m_fireplaceNumber);
+    if (m_fuel.found) {
+        xml.writeStartElement(QStringLiteral("Fuel"));
+        xml.writeAttribute(QStringLiteral("FuelId"), m_fuel.fuelId);
+        xml.writeTextElement(QStringLiteral("Name"), m_fuel.name);
+        xml.writeTextElement(QStringLiteral("Aggregate"), m_fuel.aggregate);
+        xml.writeTextElement(QStringLiteral("CO2Max"), m_fuel.co2Max);
+        xml.writeEndElement();
+    }
+    writeMeasurements(xml, data);
+    xml.writeEndElement();
+
+    xml.writeTextElement(QStringLiteral("TransmissionState"), QStringLiteral("STATE_OK"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+}
+
+void DataConverterZiv::writeMeasurements(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+{
+    if (wantsOilGasMeasurement())
+        writeOilGasMeasurement(xml, data);
+    if (wantsSolidMeasurement())
+        writeSolidMeasurement(xml, data);
+}
+
+bool DataConverterZiv::hasFlueGasApplication() const
+{
+    return std::any_of(m_applications.cbegin(), m_applications.cend(), [](int application) {
+        return contains({ApplicationFluegas, ApplicationBImSchV, ApplicationExhaustcheck, ApplicationO2Co},
+                        application);
+    });
+}
+
+bool DataConverterZiv::wantsOilGasMeasurement() const
+{
+    return hasFlueGasApplication()
+        && (m_fuel.aggregate == QLatin1String("AGGR_LIQUID") || m_fuel.aggregate == QLatin1String("AGGR_GAS"));
+}
+
+bool DataConverterZiv::wantsSolidMeasurement() const
+{
+    if (m_applications.contains(ApplicationDust))
+        return true;
+    return hasFlueGasApplication()
+        && (m_fuel.aggregate == QLatin1String("AGGR_SOLID_BIO")
+            || m_fuel.aggregate == QLatin1String("AGGR_SOLID_FOSSILE"));
+}
+
+void DataConverterZiv::writeOilGasMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+{
+    xml.writeStartElement(QStringLiteral("OilGasMeasurement"));
+    writeDateAndTime(xml, data);
+    writeO2Reference(xml, data);
+    const auto gas = gasApplications;
+    writeValueElements(xml, QStringLiteral("O2"), data.o2(), gas);
+    writeValueElements(xml, QStringLiteral("Lambda"), data.excessAir(), gas);
+    writeValueElements(xml, QStringLiteral("CO2"), data.co2(), gas);
+    writeValueElements(xml, QStringLiteral("CO_Dil"), data.co(), gas);
+    writeValueElements(xml, QStringLiteral("CO_Norm"), data.coReferenced(), gas);
+    writeValueElements(xml, QStringLiteral("CO_Norm_Mgkwh"), data.coReferencedMgKwh(), gas);
+    writeValueElements(xml, QStringLiteral("NO_Dil"), data.no(), gas);
+    writeValueElements(xml, QStringLiteral("NO_Norm"), data.noReferenced(), gas);
+    writeValueElements(xml, QStringLiteral("NO2_Dil"), data.no2(), gas);
+    writeValueElements(xml, QStringLiteral("NO2_Norm"), data.no2Referenced(), gas);
+    writeValueElements(xml, QStringLiteral("NOx_Dil"), data.nox(), gas);
+    writeValueElements(xml, QStringLiteral("NOx_Norm"), data.noxReferenced(), gas);
+    writeValueElements(xml, QStringLiteral("SO2_Dil"), data.so2(), gas);
+    writeValueElements(xml, QStringLiteral("SO2_Norm"), data.so2Referenced(), gas);
+    writeValueElements(xml, QStringLiteral("T_Air"), data.temperature2(), gas);
+    writeValueElements(xml, QStringLiteral("T_Flue"), data.temperature1(), gas);
+    writeValueElements(xml, QStringLiteral("Q_Flue"), data.losses(), gas);
+    writeValueElements(xml, QStringLiteral("Efficiency"), data.efficiency(), gas);
+    writeValueElements(xml, QStringLiteral("T_Dew"), data.dewPoint(), gas);
+    writeValueElements(xml, QStringLiteral("P_Draft"), data.pressure(), gas);
+    writeValueElements(xml, QStringLiteral("O2_Exh"), data.o2(), exhaustApplications);
+    writeValueElements(xml, QStringLiteral("CO_Dil_Exh"), data.coCrossSection(), exhaustApplications);
+    writeValueElements(xml, QStringLiteral("CO_Norm_Exh"), data.coReferenced(), exhaustApplications);
+    writeValueElements(xml, QStringLiteral("O2_Diff_Ring"), data.o2AnnularGapDifference(), ringApplications);
+    writeValueElements(xml, QStringLiteral("P_Ring"), data.draftAnnularGap(), ringApplications);
+    writeValueElements(xml, QStringLiteral("T_Ring"), data.temperatureAirAnnularGap(), ringApplications);
+    writeValueElements(xml, QStringLiteral("Soot_1"), data.smokeNumber1(), gas);
+    writeValueElements(xml, QStringLiteral("Soot_2"), data.smokeNumber2(), gas);
+    writeValueElements(xml, QStringLiteral("Soot_3"), data.smokeNumber3(), gas);
+    writeOilDerivative(xml, data);
+    writeValueElements(xml, QStringLiteral("T_Boiler"), data.temperatureBoiler(), gas);
+    xml.writeEndElement();
+}
+
+void DataConverterZiv::writeSolidMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+{
+    xml.writeStartElement(QStringLiteral("SolidMeasurement"));
+    writeDateAndTime(xml, data);
+    writeO2Reference(xml, data);
+    writeDuration(xml, data);
+    const auto gas = gasApplications;
+    writeValueElements(xml, QStringLiteral("O2"), data.o2(), gas);
+    writeValueElements(xml, QStringLiteral("CO_Dil"), data.co(), gas);
+    writeValueElements(xml, QStringLiteral("CO_Norm"), data.coEmissionReferenced(), gas);
+    writeValueElements(xml, QStringLiteral("Dust_Dil"), data.dust(), gas);
+    writeValueElements(xml, QStringLiteral("Dust_Norm"), data.dustEmissionReferenced(), gas);
+    writeValueElements(xml, QStringLiteral("T_Air"), data.temperature2(), gas);
+    writeValueElements(xml, QStringLiteral("T_Flue"), data.temperature1(), gas);
+    writeValueElements(xml, QStringLiteral("P_Draft"), data.pressure(), gas);
+    writeValueElements(xml, QStringLiteral("T_Boiler"), data.temperatureBoiler(), gas);
+    xml.writeEndElement();
+}
+
+} // namespace Telvix

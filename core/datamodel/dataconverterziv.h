@@ -1,0 +1,63 @@
+#pragma once
+
+#include "fueltable.h"
+#include "structureddatamodel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamWriter;
+
+namespace Telvix {
+
+// Writes one measurement data set as a ZIV "SingleResult" document (namespace
+// "urn:ZIV-schema"). Without a data source it writes the error document.
+class DataConverterZiv
+{
+public:
+    static QString name();
+    static QString description();
+
+    // The source is not owned; null means "no instrument connected".
+    void setDataSource(const StructuredDataModel *source) { m_source = source; }
+    const StructuredDataModel *dataSource() const { return m_source; }
+
+    QString convertedData();
+    // Only the "OilGasMeasurement" and "SolidMeasurement" elements; empty without data.
+    QString measurementElements();
+    // The ZIV fuel code of every fuel of the data, newest first; empty text where unknown.
+    QStringList fuelIds() const;
+
+    QString transmissionId() const { return m_transmissionId; }
+    QString version() const { return m_version; }
+    QString fireplaceNumber() const { return m_fireplaceNumber; }
+    QString defaultFireplaceNumber() const { return m_defaultFireplaceNumber; }
+    bool hasError() const { return m_hasError; }
+    QString errorText() const { return m_errorText; }
+    FuelDescription fuel() const { return m_fuel; }
+    QList<R8800MeasurementApplication> applications() const { return m_applications; }
+
+private:
+    void takeFuelAndApplications(const StructuredDataModel &data);
+    void writeErrorDocument(QXmlStreamWriter &xml);
+    void writeDocument(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
+    void writeMeasurements(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
+    void writeOilGasMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
+    void writeSolidMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
+    bool hasFlueGasApplication() const;
+    bool wantsOilGasMeasurement() const;
+    bool wantsSolidMeasurement() const;
+
+    const StructuredDataModel *m_source = nullptr;
+    QString m_transmissionId;
+    QString m_version = QStringLiteral("1.00");
+    QString m_fireplaceNumber;
+    QString m_defaultFireplaceNumber = QStringLiteral("0");
+    bool m_hasError = false;
+    QString m_errorText;
+    FuelDescription m_fuel;
+    QList<R8800MeasurementApplication> m_applications;
+};
+
+} // namespace Telvix

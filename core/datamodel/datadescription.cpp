@@ -1,0 +1,106 @@
+#include "datadescription.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+static void initDataModelResources()
+{
+    Q_INIT_RESOURCE(datamodel);
+}
+
+namespace Telvix {
+
+const QString DataDescriptionTable::resourcePath =
+    QStringLiteral(":/core/datamodel/supporting/datadescription.csv");
+const QString DataDescriptionTable::deviceResourcePath =
+    QStringLiteral(":/core/device/r8800/supporting/Data1Description.csv");
+
+namespace {
+
+double realField(const QList<QByteArray> &fields, int number)
+{
+    if (fields.size() < number)
+        return 0;
+    bool ok = false;
+    const double value = fields.at(number - 1).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+QString textField(const QList<QByteArray> &fields, int number)
+{
+    return fields.size() < number ? QString() : QString::fromUtf8(fields.at(number - 1));
+}
+
+DataDescription parseRow(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.trimmed().split(',');
+    DataDescription row;
+    bool ok = false;
+    row.id = fields.at(0).toInt(&ok);
+    if (!ok)
+        row.id = 0;
+    row.dataType = fields.size() < 5 ? DataTypeUnknown
+                                     : dataTypeFromCategory(QString::fromLatin1(fields.at(4)));
+    row.name = textField(fields, 3);
+    row.unit = textField(fields, 4);
+    row.scaleMax = realField(fields, 8);
+    row.scaleMin = realField(fields, 9);
+    row.valueMax = realField(fields, 10);
+    row.valueMin = realField(fields, 11);
+    return row;
+}
+
+QHash<int, DataDescription> readRows(const QString &fileName, bool *ok)
+{
+    QHash<int, DataDescription> rows;
+    QFile file(fileName);
+    *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!*ok)
+        return rows;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.trimmed().isEmpty() && file.atEnd())
+            break;
+        const DataDescription row = parseRow(line);
+        rows.insert(row.id, row);
+    }
+    return rows;
+}
+
+} // namespace
+
+bool DataDescriptionTable::loadFile(const QString &fileName)
+{
+    bool ok = false;
+    m_rows = readRows(fileName, &ok);
+    return ok;
+}
+
+void DataDescriptionTable::load()
+{
+    // Every instrument object loads the table; the rows are read once per process and shared.
+    static const QHash<int, DataDescription> shipped = [] {
+        initDataModelResources();
+        bool ok = false;
+        return readRows(resourcePath, &ok);
+    }();
+    m_rows = shipped;
+}
+
+DataDescription DataDescriptionTable::description(int id) const
+{
+    return m_rows.value(id);
+}
+
+bool DataDescriptionTable::contains(int id) const
+{
+    return m_rows.contains(id);
+}
+
+int DataDescriptionTable::size() const
+{
+    return m_rows.size();
+}
+
+} // namespace Telvix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vocabulary.h"
+
+#include <QHash>
+#include <QString>
+
+namespace Telvix {
+
+// One row of the item description table: what a DATA1 item id means.
+struct DataDescription
+{
+    int id = -1;
+    DeviceDataType dataType = DataTypeUnknown;
+    QString name;
+    QString unit;
+    double scaleMin = 0;
+    double scaleMax = 100;
+    double valueMin = 0;
+    double valueMax = 100;
+};
+
+// The 263-row table shipped as a resource. Copies share the loaded rows.
+class DataDescriptionTable
+{
+public:
+    static const QString resourcePath;       // the data core's own path
+    static const QString deviceResourcePath; // the same file under the instrument devices' path
+
+    // Reads the shipped table; stays empty when the resource cannot be opened.
+    void load();
+    // Reads a table in the shipped format from any file (used for the resource and by tests).
+    bool loadFile(const QString &fileName);
+
+    DataDescription description(int id) const;
+    bool contains(int id) const;
+    int size() const;
+
+private:
+    QHash<int, DataDescription> m_rows;
+};
+
+} // namespace Telvix
