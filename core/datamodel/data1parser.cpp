@@ -1,5 +1,7 @@
 #include "data1parser.h"
 
+#include "datetimetext.h"
+
 #include <QDate>
 #include <QStringRef>
 
@@ -7,19 +9,16 @@ namespace Telvix {
 
 namespace {
 
-const QString dateShortPattern = QStringLiteral("dd.MM.yy");
-
 // The newest item of id, or a default item when the set has none.
 DataItem newest(const DataMultiHash &set, int id)
 {
     return set.value(id);
 }
 
-void rewriteDate(QString &value, const QString &pattern)
+void rewriteDate(QString &value, const QDate &date)
 {
-    const QDate date = QDate::fromString(value, pattern);
     if (date.isValid())
-        value = date.toString(dateShortPattern);
+        value = DateTimeText::shortYearText(date);
 }
 
 QString legacyLfApplication(const QString &value)
@@ -153,7 +152,7 @@ void Data1Parser::normalizeItem(int &id, QString &value, Data1Dialect dialect) c
         if (value == QLatin1String("-----"))
             value = QStringLiteral("----");
         if (id == 1)
-            rewriteDate(value, QStringLiteral("d.MM.yy"));
+            rewriteDate(value, DateTimeText::dateFromShortYear(value, 1));
         if (id == 3)
             id = 248;
         if (id == 115)
@@ -161,7 +160,7 @@ void Data1Parser::normalizeItem(int &id, QString &value, Data1Dialect dialect) c
     }
     if (dialect == Data1Dialect::LegacyCrLf) {
         if (id == 1)
-            rewriteDate(value, QStringLiteral("dd.MM.yyyy"));
+            rewriteDate(value, DateTimeText::dateFromLongYear(value));
         if (id == 115)
             value = legacyCrLfApplication(value);
         if (id == 244)

@@ -1,5 +1,7 @@
 #include "dataconverterziv.h"
 
+#include "datetimetext.h"
+
 #include <QCoreApplication>
 #include <QXmlStreamWriter>
 
@@ -80,10 +82,10 @@ void writeDateAndTime(QXmlStreamWriter &xml, const StructuredDataModel &data)
 {
     const QList<QDate> dates = data.dates();
     if (!dates.isEmpty() && dates.first().isValid())
-        xml.writeTextElement(QStringLiteral("Date"), dates.first().toString(QStringLiteral("yyyy-MM-dd")));
+        xml.writeTextElement(QStringLiteral("Date"), dates.first().toString(Qt::ISODate));
     const QList<QTime> times = data.times();
     if (!times.isEmpty() && times.first().isValid())
-        xml.writeTextElement(QStringLiteral("Time"), times.first().toString(QStringLiteral("hh:mm:ss")));
+        xml.writeTextElement(QStringLiteral("Time"), times.first().toString(Qt::ISODate));
 }
 
 void writeO2Reference(QXmlStreamWriter &xml, const StructuredDataModel &data)
@@ -111,7 +113,7 @@ void writeDuration(QXmlStreamWriter &xml, const StructuredDataModel &data)
 {
     const QList<DataItem> items = data.measurementTime();
     for (const DataItem &item : items) {
-        const QTime duration = QTime::fromString(item.value, QStringLiteral("mm:ss"));
+        const QTime duration = DateTimeText::minutesSecondsFromText(item.value);
         if (contains(gasApplications, item.measurementApplication) && duration.isValid()) {
             const int seconds = duration.minute() * 60 + duration.second();
             xml.writeTextElement(QStringLiteral("Duration"), QString::number(seconds));

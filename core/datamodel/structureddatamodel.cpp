@@ -1,5 +1,7 @@
 #include "structureddatamodel.h"
 
+#include "datetimetext.h"
+
 #include <QSet>
 
 namespace Telvix {
@@ -59,7 +61,7 @@ QList<QDate> StructuredDataModel::dates() const
     const QList<DataItem> items = currentData().values(1);
     for (const DataItem &item : items) {
         // Two-digit years read as 19xx; the instruments were built this century.
-        const QDate date = QDate::fromString(item.value, QStringLiteral("dd.MM.yy"));
+        const QDate date = DateTimeText::dateFromShortYear(item.value);
         dates.append(date.isValid() ? date.addYears(100) : QDate());
     }
     return dates;
@@ -70,7 +72,7 @@ QList<QTime> StructuredDataModel::times() const
     QList<QTime> times;
     const QList<DataItem> items = currentData().values(2);
     for (const DataItem &item : items)
-        times.append(QTime::fromString(item.value, QStringLiteral("hh:mm:ss")));
+        times.append(DateTimeText::timeFromText(item.value));
     return times;
 }
 
