@@ -163,6 +163,9 @@ QString DataConverterZiv::measurementElements()
     QXmlStreamWriter xml(&output);
     xml.setAutoFormatting(true);
     writeMeasurements(xml, data);
+    // Without a document start the formatting writer begins with a line break.
+    if (output.startsWith(QLatin1Char('\n')))
+        output.remove(0, 1);
     return output;
 }
 
