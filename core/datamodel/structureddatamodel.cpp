@@ -16,6 +16,14 @@ QList<DataItem> collect(const DataMultiHash &data, std::initializer_list<int> id
     return items;
 }
 
+QSet<int> applicationsOf(const QList<DataItem> &items)
+{
+    QSet<int> applications;
+    for (const DataItem &item : items)
+        applications.insert(item.measurementApplication);
+    return applications;
+}
+
 QList<DataItem> mgPerKwhItems(const DataMultiHash &data, const QSet<int> &applications,
                               bool inApplications)
 {
@@ -141,21 +149,14 @@ QList<DataItem> StructuredDataModel::volumeFlow() const
 QList<DataItem> StructuredDataModel::coReferenced() const
 {
     const DataMultiHash data = currentData();
-    QList<DataItem> items = collect(data, {58, 135, 136});
-    QSet<int> applications;
-    for (const DataItem &item : qAsConst(items))
-        applications.insert(item.measurementApplication);
-    return items + mgPerKwhItems(data, applications, false);
+    const QList<DataItem> otherUnits = collect(data, {58, 135, 136});
+    return otherUnits + mgPerKwhItems(data, applicationsOf(otherUnits), false);
 }
 
 QList<DataItem> StructuredDataModel::coReferencedMgKwh() const
 {
     const DataMultiHash data = currentData();
-    QSet<int> applications;
-    const QList<DataItem> otherUnits = collect(data, {58, 135, 136});
-    for (const DataItem &item : otherUnits)
-        applications.insert(item.measurementApplication);
-    return mgPerKwhItems(data, applications, true);
+    return mgPerKwhItems(data, applicationsOf(collect(data, {58, 135, 136})), true);
 }
 
 QList<DataItem> StructuredDataModel::o2AnnularGapDifference() const
