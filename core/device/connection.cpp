@@ -318,8 +318,10 @@ void Connection::openFinished(ErrorType error, const QString &address)
     finishAction(error, ActionOpen, address);
 }
 
-void Connection::closeFinished(ErrorType error, const QString &address)
+void Connection::closeFinished(ErrorType error, const QString &closedAddress)
 {
+    // A copy: the caller may pass our own open address, which is about to be cleared.
+    const QString address = closedAddress;
     if (error == ErrorNone) {
         m_openAddress.clear();
         setConnectedStatus(false, address);

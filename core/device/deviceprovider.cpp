@@ -4,9 +4,9 @@ namespace Telvix {
 
 DeviceProvider::DeviceProvider(QObject *parent)
     : QObject(parent)
-    , m_device(new Device(nullptr, QString(), this))
 {
     qRegisterMetaType<Device *>("Device*");
+    takeDevice(new Device(nullptr, QString(), this));
 }
 
 void DeviceProvider::setDevice(Device *newDevice)
@@ -14,13 +14,27 @@ void DeviceProvider::setDevice(Device *newDevice)
     // Deleting the device we are about to keep would leave a dangling pointer.
     if (newDevice == m_device)
         return;
-    if (!newDevice)
-        newDevice = new Device(nullptr, QString(), this);
-    else if (!newDevice->parent())
-        newDevice->setParent(this);
     Device *const oldDevice = m_device;
-    m_device = newDevice;
+    disconnect(oldDevice, &QObject::destroyed, this, &DeviceProvider::onDeviceDestroyed);
     oldDevice->deleteLater();
+    takeDevice(newDevice ? newDevice : new Device(nullptr, QString(), this));
+    emit deviceChanged(m_device);
+}
+
+void DeviceProvider::takeDevice(Device *device)
+{
+    if (!device->parent())
+        device->setParent(this);
+    m_device = device;
+    connect(device, &QObject::destroyed, this, &DeviceProvider::onDeviceDestroyed);
+}
+
+void DeviceProvider::onDeviceDestroyed(QObject *device)
+{
+    // Someone else deleted the current device; never hand out the dead pointer.
+    if (device != m_device)
+        return;
+    takeDevice(new Device(nullptr, QString(), this));
     emit deviceChanged(m_device);
 }
 

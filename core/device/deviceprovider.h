@@ -25,6 +25,9 @@ signals:
     void deviceChanged(Device *newDevice);
 
 private:
+    void takeDevice(Device *device);
+    void onDeviceDestroyed(QObject *device);
+
     Device *m_device = nullptr;
 };
 
