@@ -1,0 +1,186 @@
+#include "cardfiles.h"
+
+#include "zivxmlforms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "datetimetext.h"
+
+namespace Telvix {
+
+namespace {
+
+const QString blockMarker = QStringLiteral("<!--\x04>");
+
+bool readDirInfoDocument(QXmlStreamReader &xml, Customer &customer, Fireplace &fireplace)
+{
+    if (!xml.readNextStartElement() || !isElement(xml, QLatin1String("DirInfoFromPC")))
+        return false;
+    while (xml.readNextStartElement()) {
+        if (!isElement(xml, QLatin1String("Customer"))) {
+            skipElement(xml);
+            continue;
+        }
+        customer.customerId = trimmedAttribute(xml, QLatin1String("CustomerId"));
+        while (xml.readNextStartElement()) {
+            if (isElement(xml, QLatin1String("Address")))
+                readAddress(xml, customer.address);
+            else if (isElement(xml, QLatin1String("Fireplace")))
+                readFireplace(xml, fireplace);
+            else
+                skipElement(xml);
+        }
+    }
+    // Read to the end: a document that breaks later is rejected as a whole.
+    while (!xml.atEnd())
+        xml.readNext();
+    return !xml.hasError();
+}
+
+} // namespace
+
+bool readLatin1File(const QString &fileName, QString &text)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() > maximumCardFileSize)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(maximumCardFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maximumCardFileSize)
+        return false;
+    text = QString::fromLatin1(bytes);
+    return true;
+}
+
+QByteArray toLatin1WithReplacement(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() <= 0xff) {
+            bytes.append(char(c.unicode()));
+            continue;
+        }
+        bytes.append('?');
+        // One replacement per character, also for those outside the basic plane.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return bytes;
+}
+
+bool writeLatin1File(const QString &fileName, const QString &text)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = toLatin1WithReplacement(text);
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+QString singleLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : line) {
+        const ushort u = c.unicode();
+        if (u == '\n' || u == '\r' || u == '\v' || u == '\f' || u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+QString extractItem(const QString &report, const QString &id)
+{
+    const QString start = QLatin1String("<!--") + id + QLatin1Char(';');
+    const int found = report.indexOf(start);
+    if (found <= 0)
+        return QString();
+    const int valueStart = found + start.size();
+    const int end = report.indexOf(QLatin1Char('>'), valueStart);
+    // A record cut off before its ">" gives the rest of the text.
+    return report.mid(valueStart, end < 0 ? -1 : end - valueStart);
+}
+
+bool extractData1(const QString &report, QString &data1)
+{
+    data1.clear();
+    const int first = report.indexOf(blockMarker);
+    if (first <= 0)
+        return false;
+    const int last = report.lastIndexOf(blockMarker);
+    QString block = report.mid(first, last - first);
+    block.remove(blockMarker);
+    block.remove(QLatin1Char('\r'));
+    block.remove(QLatin1Char('\n'));
+    block.chop(1);
+    block.remove(0, 4);
+    block.replace(QLatin1String("><!--"), QLatin1String("\r\n"));
+    data1 = block;
+    return true;
+}
+
+QDate parseCardDate(const QString &text)
+{
+    const QDate longYear = DateTimeText::dateFromLongYear(text);
+    if (longYear.isValid())
+        return longYear;
+    const QDate shortYear = DateTimeText::dateFromShortYear(text);
+    if (shortYear.isValid() && shortYear.year() < 1950)
+        return shortYear.addYears(100);
+    return shortYear;
+}
+
+bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const Customer &customer,
+                  const Fireplace &fireplace)
+{
+    const QDir root(rootPath);
+    if (!root.mkpath(relativeFolder))
+        return false;
+    QFile file(root.filePath(relativeFolder + QLatin1String("/DirInfo.XML")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("DirInfoFromPC"));
+    xml.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.00"));
+    xml.writeStartElement(QStringLiteral("Customer"));
+    xml.writeAttribute(QStringLiteral("CustomerId"), customer.customerId);
+    writeAddress(xml, customer.address);
+    writeFireplace(xml, fireplace, nullptr);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    file.close();
+    return !xml.hasError() && file.error() == QFileDevice::NoError;
+}
+
+bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace)
+{
+    QFile file(fileName);
+    if (!openXmlInput(file))
+        return false;
+    QXmlStreamReader xml(&file);
+    prepareXmlReader(xml);
+    Customer readCustomer;
+    Fireplace readFireplace;
+    if (!readDirInfoDocument(xml, readCustomer, readFireplace))
+        return false;
+    readCustomer.fireplaces = customer.fireplaces;
+    readFireplace.measurements = fireplace.measurements;
+    customer = readCustomer;
+    fireplace = readFireplace;
+    return true;
+}
+
+} // namespace Telvix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "customerdatabase.h"
+
+#include <QDate>
+#include <QString>
+
+namespace Telvix {
+
+// Card text files beyond this size are treated as unreadable: no report, table or
+// folder file written by an instrument comes near it.
+constexpr qint64 maximumCardFileSize = 64 * 1024 * 1024;
+
+// Reads a whole plain file decoded as ISO 8859-1; false when it does not exist,
+// is not a plain file, is too large or cannot be read.
+bool readLatin1File(const QString &fileName, QString &text);
+// Encodes as ISO 8859-1, writing "?" for every character outside it.
+QByteArray toLatin1WithReplacement(const QString &text);
+// Writes the text as ISO 8859-1, replacing the file; false on any write error.
+bool writeLatin1File(const QString &fileName, const QString &text);
+// A value that must stay on one line of a card text file: every line break becomes a blank.
+QString singleLine(const QString &text);
+
+// The value of "<!--id;...>" in a report, empty when missing.
+QString extractItem(const QString &report, const QString &id);
+// The report's DATA1 record as "id;value" lines joined by CR LF; false without block marker.
+bool extractData1(const QString &report, QString &data1);
+// "dd.MM.yyyy", else "dd.MM.yy" with years before 1950 counted in the 2000s.
+QDate parseCardDate(const QString &text);
+
+// Writes "DirInfo.XML" into rootPath/relativeFolder, creating the folder.
+bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const Customer &customer,
+                  const Fireplace &fireplace);
+// Fills customer and fireplace from a DirInfo.XML; both stay untouched when the file
+// is unreadable, not well-formed or not a DirInfoFromPC document. Measurements are kept.
+bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace);
+
+} // namespace Telvix

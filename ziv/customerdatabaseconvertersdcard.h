@@ -1,0 +1,59 @@
+#pragma once
+
+#include "customerdatabase.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace Telvix {
+
+// The customer database as a memory card holds it, in either of the two layouts:
+// the device-info card (one folder per fireplace, grouped by name) and the
+// database card (a fixed table of fireplace lines with numbered folders).
+class CustomerDatabaseConverterSdCard : public CustomerDatabase
+{
+    Q_DECLARE_TR_FUNCTIONS(Telvix::CustomerDatabaseConverterSdCard)
+
+public:
+    static constexpr int devInfoGroupSize = 20;
+    static constexpr int databaseTableSize = 990;
+    static constexpr int databaseMemLines = 10;
+    static constexpr int addressLineLength = 24;
+    static constexpr int backupCount = 9;
+
+    void reset();
+    // Takes the card root and recognises the layout by its marker file.
+    bool open(const QString &path);
+    bool loadCard(const QString &path);
+
+    // Removes the customer data (keeping earlier databases of a database card as backups).
+    bool deleteCustomerData();
+    // Writes the current customers in the layout of the card that was opened.
+    bool save();
+
+    QString rootPath() const { return m_rootPath; }
+    bool hasDevInfoMarker() const { return m_devInfoMarker; }
+    bool hasDatabaseMarker() const { return m_databaseMarker; }
+
+    static QString sanitizeFolderName(const QString &text);
+
+private:
+    bool readDevInfoCard();
+    bool readDatabaseCard();
+    void readReports(const QString &folder, const QString &serialNumberId, Fireplace &fireplace);
+    void readReport(const QString &text, const QString &serialNumberId, Fireplace &fireplace);
+    void addCustomer(const Customer &customer);
+
+    bool writeDevInfoCard();
+    bool writeDatabaseCard();
+    bool writeAddressFile();
+    bool deleteDevInfoData();
+    bool deleteDatabaseData();
+
+    QString m_rootPath;
+    bool m_devInfoMarker = false;
+    bool m_databaseMarker = false;
+    QDate m_newestDate;
+};
+
+} // namespace Telvix

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "customerdatabase.h"
+
+class QFile;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace Telvix {
+
+class StandaloneConverterData1Ziv;
+
+// Element forms shared by the ZIV transmission files and the card's DirInfo.XML.
+
+void writeAddress(QXmlStreamWriter &xml, const Address &address);
+void writeFuel(QXmlStreamWriter &xml, const QString &fuelId);
+void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace);
+// With a converter the stored measurements become ZIV measurement results and the
+// fuel comes from them; without one the stored FuelId is written.
+void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
+                    StandaloneConverterData1Ziv *converter);
+
+// The readers expect the reader on the element's start and leave it on its end.
+void readAddress(QXmlStreamReader &xml, Address &address);
+void readBoiler(QXmlStreamReader &xml, Fireplace &fireplace);
+void readFireplace(QXmlStreamReader &xml, Fireplace &fireplace);
+
+// Element names are compared as written, prefix included.
+bool isElement(const QXmlStreamReader &xml, QLatin1String name);
+QString trimmedAttribute(const QXmlStreamReader &xml, QLatin1String name);
+// Skips to the end of the current element, reading nothing more.
+void skipElement(QXmlStreamReader &xml);
+
+// Input files larger than this are refused before parsing; the largest
+// legitimate file (1,200 customers) stays far below it.
+constexpr qint64 maximumXmlInputSize = 16 * 1024 * 1024;
+
+// Opens an XML input for reading; refuses anything that is not a plain readable
+// file of bounded size, so a pipe or device can neither block nor flood the reader.
+bool openXmlInput(QFile &file);
+// A reader with the settings every input file is read with.
+void prepareXmlReader(QXmlStreamReader &xml);
+
+} // namespace Telvix
