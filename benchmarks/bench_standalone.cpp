@@ -1,5 +1,7 @@
 // The stand-alone DATA1-to-ZIV chain against parsing and writing directly, and
 // the memory of one chain converting a full memory card's worth of records.
+#include "data1parser.h"
+#include "dataconverterziv.h"
 #include "standaloneconverterdata1ziv.h"
 
 #include <QFile>
@@ -45,6 +47,24 @@ void BM_StandaloneConvertKoronta(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StandaloneConvertKoronta);
+
+// The same output without the chain: separates the chain's own cost from the
+// difference between the measurement elements and a whole document.
+void BM_ParseAndWriteZivElementsKoronta(benchmark::State &state)
+{
+    const QByteArray answer = demoAnswer("measurement_KorontaSTX.txt");
+    DataDescriptionTable table;
+    table.load();
+    const Data1Parser parser;
+    for (auto _ : state) {
+        const StructuredDataModel model(parser.parse(answer, data1Request(), table, nullptr, QString()));
+        DataConverterZiv writer;
+        writer.setDataSource(&model);
+        benchmark::DoNotOptimize(writer.measurementElements());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseAndWriteZivElementsKoronta);
 
 // One chain converting 20,000 alternating records, as for a full memory card: the
 // resident size after the warm-up round and at the end must stay alike.
