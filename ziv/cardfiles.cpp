@@ -51,7 +51,8 @@ bool readLatin1File(const QString &fileName, QString &text)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(maximumCardFileSize + 1);
+    // Sized by the file itself; the limit above keeps that size bounded.
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > maximumCardFileSize)
         return false;
     text = QString::fromLatin1(bytes);

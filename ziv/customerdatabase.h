@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -40,8 +42,10 @@ struct Fireplace
     QString burnerDesign;
     QString fireplaceType;
     QString airDuct;
-    // The DATA1 text of every stored measurement report, in card order.
-    QStringList measurements;
+    // The DATA1 record of every stored measurement report, in card order, as its
+    // ISO 8859-1 bytes: the record is read and converted in that encoding, and a
+    // full card holds tens of thousands of them, so they take one byte a character.
+    QList<QByteArray> measurements;
 };
 
 struct Customer

@@ -194,7 +194,7 @@ void CustomerDatabaseConverterSdCard::readReport(const QString &text, const QStr
         m_newestDate = date;
     QString data1;
     extractData1(text, data1);
-    fireplace.measurements.append(data1);
+    fireplace.measurements.append(data1.toLatin1());
 }
 
 void CustomerDatabaseConverterSdCard::addCustomer(const Customer &customer)

@@ -87,9 +87,9 @@ bool readField(QXmlStreamReader &xml, Record &record, const Field (&fields)[N])
 QString fuelIdOfMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
 {
     std::set<QString> ids;
-    for (const QString &measurement : fireplace.measurements) {
+    for (const QByteArray &measurement : fireplace.measurements) {
         QStringList fuelIds;
-        converter.zivFuelIds(measurement.toLatin1(), fuelIds);
+        converter.zivFuelIds(measurement, fuelIds);
         for (const QString &id : qAsConst(fuelIds)) {
             if (!id.isEmpty())
                 ids.insert(id);
@@ -104,9 +104,9 @@ void writeMeasurementResults(QXmlStreamWriter &xml, const Fireplace &fireplace,
                              StandaloneConverterData1Ziv &converter)
 {
     const QString indentedLineEnd = QStringLiteral("\n            ");
-    for (const QString &measurement : fireplace.measurements) {
+    for (const QByteArray &measurement : fireplace.measurements) {
         QString elements;
-        if (!converter.convertToZiv(measurement.toLatin1(), elements) || elements.isEmpty())
+        if (!converter.convertToZiv(measurement, elements) || elements.isEmpty())
             continue;
         // Each result starts on a line of its own, like the elements around it.
         if (!elements.startsWith(QLatin1Char('\n')))

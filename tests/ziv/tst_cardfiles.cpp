@@ -187,7 +187,7 @@ void TestCardFiles::dirInfoRoundTrip()
 
     Customer readCustomer;
     Fireplace readFireplace;
-    readFireplace.measurements = QStringList{QStringLiteral("1;13.12.17")};
+    readFireplace.measurements = {QByteArray("1;13.12.17")};
     QVERIFY(readDirInfo(dir.filePath(QStringLiteral("A/B/DirInfo.XML")), readCustomer, readFireplace));
     QCOMPARE(readCustomer.customerId, customer.customerId);
     QCOMPARE(readCustomer.address.name, customer.address.name);
@@ -197,7 +197,7 @@ void TestCardFiles::dirInfoRoundTrip()
     QCOMPARE(readFireplace.burnerManufacturer, fireplace.burnerManufacturer);
     QCOMPARE(readFireplace.airDuct, fireplace.airDuct);
     QCOMPARE(readFireplace.address.street, fireplace.address.street);
-    QCOMPARE(readFireplace.measurements, QStringList{QStringLiteral("1;13.12.17")});
+    QCOMPARE(readFireplace.measurements, QList<QByteArray>{"1;13.12.17"});
 }
 
 void TestCardFiles::dirInfoThatCannotBeTakenLeavesBothUntouched_data()
@@ -227,10 +227,10 @@ void TestCardFiles::dirInfoThatCannotBeTakenLeavesBothUntouched()
     Customer customer;
     customer.customerId = QStringLiteral("before");
     Fireplace fireplace;
-    fireplace.measurements = QStringList{QStringLiteral("m")};
+    fireplace.measurements = {QByteArray("m")};
     QVERIFY(!readDirInfo(path, customer, fireplace));
     QCOMPARE(customer.customerId, QStringLiteral("before"));
-    QCOMPARE(fireplace.measurements, QStringList{QStringLiteral("m")});
+    QCOMPARE(fireplace.measurements, QList<QByteArray>{"m"});
 }
 
 QTEST_GUILESS_MAIN(TestCardFiles)

@@ -249,7 +249,7 @@ void TestZivData::instrumentOfCards()
     report.lastMeasurementDate = QStringLiteral("2017-12-13");
     Customer customer;
     customer.fireplaces.resize(2);
-    customer.fireplaces[0].measurements = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    customer.fireplaces[0].measurements = {"a", "b"};
     report.customers = {customer, customer};
     QVERIFY(report.openOutput(path, QStringLiteral("InstrumentInfo")));
     report.writeInstrument();
@@ -287,20 +287,21 @@ void TestZivData::errorText()
 
 void TestZivData::customersWithMeasurementResults()
 {
-    const QString koronta = recordText(demoAnswer(QStringLiteral("measurement_KorontaSTX.txt")));
-    const QString dust = recordText(demoAnswer(QStringLiteral("measurement_Dust.txt")));
-    const QString gas = recordText(withItem(demoAnswer(QStringLiteral("measurement_KorontaSTX.txt")), "67", "Erdgas"));
+    const QByteArray koronta = recordText(demoAnswer(QStringLiteral("measurement_KorontaSTX.txt"))).toLatin1();
+    const QByteArray dust = recordText(demoAnswer(QStringLiteral("measurement_Dust.txt"))).toLatin1();
+    const QByteArray gas =
+        recordText(withItem(demoAnswer(QStringLiteral("measurement_KorontaSTX.txt")), "67", "Erdgas")).toLatin1();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xml"));
     CustomerDatabaseConverterZivData report;
     Customer customer;
     customer.customerId = QStringLiteral("K&1");
     customer.fireplaces.resize(3);
-    customer.fireplaces[0].measurements = QStringList{koronta, koronta};
+    customer.fireplaces[0].measurements = {koronta, koronta};
     customer.fireplaces[0].fuelId = QStringLiteral("FUEL_STORED");
-    customer.fireplaces[1].measurements = QStringList{koronta, dust, QString()};
+    customer.fireplaces[1].measurements = {koronta, dust, QByteArray()};
     customer.fireplaces[1].fireplaceNumber = QStringLiteral("7");
-    customer.fireplaces[2].measurements = QStringList{gas};
+    customer.fireplaces[2].measurements = {gas};
     report.customers = {customer};
     QVERIFY(report.openOutput(path, QStringLiteral("InstrumentToPc")));
     report.writeCustomers();

@@ -31,6 +31,7 @@ struct Options
     bool devInfo = true;
     int fireplaces = 10;
     int reportsPerFireplace = 3;
+    int totalReports = -1; // spread over the fireplaces instead of a fixed number each
     int looseReports = 0;
 };
 
@@ -182,8 +183,12 @@ bool makeCard(const Options &options)
     const ReportMaker maker(options.devInfo);
     int number = 0;
     const QStringList folders = fireplaceFolders(options);
-    for (const QString &folder : folders) {
-        for (int r = 0; r < options.reportsPerFireplace; ++r, ++number) {
+    for (int f = 0; f < folders.size(); ++f) {
+        const QString &folder = folders.at(f);
+        int reports = options.reportsPerFireplace;
+        if (options.totalReports >= 0)
+            reports = options.totalReports / folders.size() + (f < options.totalReports % folders.size() ? 1 : 0);
+        for (int r = 0; r < reports; ++r, ++number) {
             if (!writeFile(QStringLiteral("%1/%2.htm").arg(folder).arg(number, 8, 10, QLatin1Char('0')),
                            maker.report(number)))
                 return false;
@@ -198,13 +203,31 @@ bool makeCard(const Options &options)
     return true;
 }
 
+// What the card reader makes of a card: reports and the size of their DATA1 records.
+int measureCard(const QString &folder)
+{
+    CustomerDatabaseConverterSdCard card;
+    if (!card.loadCard(folder))
+        return 1;
+    qint64 bytes = 0;
+    for (const Customer &customer : qAsConst(card.customers)) {
+        for (const Fireplace &fireplace : customer.fireplaces) {
+            for (const QByteArray &measurement : fireplace.measurements)
+                bytes += measurement.size();
+        }
+    }
+    QTextStream(stdout) << "fireplaces " << card.fireplaceCount() << "\nreports " << card.measurementCount()
+                        << "\ndata1_bytes " << bytes << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes a synthetic memory card into an empty folder."));
+    parser.setApplicationDescription(QStringLiteral("Writes a synthetic memory card into an empty folder, or measures one."));
     parser.addHelpOption();
     const QCommandLineOption layout(QStringLiteral("layout"), QStringLiteral("devinfo or database"),
                                     QStringLiteral("layout"), QStringLiteral("devinfo"));
@@ -214,7 +237,12 @@ int main(int argc, char *argv[])
                                      QStringLiteral("M"), QStringLiteral("3"));
     const QCommandLineOption loose(QStringLiteral("loose"), QStringLiteral("loose reports in the root (devinfo)"),
                                    QStringLiteral("K"), QStringLiteral("0"));
-    parser.addOptions({layout, fireplaces, reports, loose});
+    const QCommandLineOption total(QStringLiteral("total-reports"),
+                                   QStringLiteral("reports of the whole card, spread over the fireplaces"),
+                                   QStringLiteral("R"));
+    const QCommandLineOption measure(QStringLiteral("measure"),
+                                     QStringLiteral("print the fireplaces, reports and DATA1 bytes of an existing card"));
+    parser.addOptions({layout, fireplaces, reports, total, loose, measure});
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("card root to create"));
     parser.process(application);
     QTextStream err(stderr);
@@ -222,11 +250,15 @@ int main(int argc, char *argv[])
         err << parser.helpText();
         return 2;
     }
+    if (parser.isSet(measure))
+        return measureCard(parser.positionalArguments().first());
     Options options;
     options.folder = QDir(parser.positionalArguments().first()).absolutePath();
     options.devInfo = parser.value(layout) != QLatin1String("database");
     options.fireplaces = parser.value(fireplaces).toInt();
     options.reportsPerFireplace = parser.value(reports).toInt();
+    if (parser.isSet(total))
+        options.totalReports = parser.value(total).toInt();
     options.looseReports = options.devInfo ? parser.value(loose).toInt() : 0;
     if (QDir(options.folder).exists() && !QDir(options.folder).isEmpty()) {
         err << "cardgen: " << options.folder << " is not empty\n";
