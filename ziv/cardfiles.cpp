@@ -45,11 +45,16 @@ bool readDirInfoDocument(QXmlStreamReader &xml, Customer &customer, Fireplace &f
 
 bool readLatin1File(const QString &fileName, QString &text)
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile() || info.size() > maximumCardFileSize)
+    return readLatin1File(QFileInfo(fileName), text);
+}
+
+bool readLatin1File(const QFileInfo &info, QString &text)
+{
+    // Checked before opening: opening a pipe would block.
+    if (!info.isFile())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumCardFileSize)
         return false;
     // Sized by the file itself; the limit above keeps that size bounded.
     const QByteArray bytes = file.readAll();
@@ -169,9 +174,12 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
 bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace)
 {
     QFile file(fileName);
-    if (!openXmlInput(file))
-        return false;
-    QXmlStreamReader xml(&file);
+    return openXmlInput(file) && readDirInfo(file, customer, fireplace);
+}
+
+bool readDirInfo(QIODevice &device, Customer &customer, Fireplace &fireplace)
+{
+    QXmlStreamReader xml(&device);
     prepareXmlReader(xml);
     Customer readCustomer;
     Fireplace readFireplace;

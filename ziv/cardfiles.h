@@ -3,7 +3,10 @@
 #include "customerdatabase.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QString>
+
+class QIODevice;
 
 namespace Telvix {
 
@@ -14,6 +17,8 @@ constexpr qint64 maximumCardFileSize = 64 * 1024 * 1024;
 // Reads a whole plain file decoded as ISO 8859-1; false when it does not exist,
 // is not a plain file, is too large or cannot be read.
 bool readLatin1File(const QString &fileName, QString &text);
+// The same for a file whose kind a directory listing already told.
+bool readLatin1File(const QFileInfo &file, QString &text);
 // Encodes as ISO 8859-1, writing "?" for every character outside it.
 QByteArray toLatin1WithReplacement(const QString &text);
 // Writes the text as ISO 8859-1, replacing the file; false on any write error.
@@ -34,5 +39,6 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
 // Fills customer and fireplace from a DirInfo.XML; both stay untouched when the file
 // is unreadable, not well-formed or not a DirInfoFromPC document. Measurements are kept.
 bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace);
+bool readDirInfo(QIODevice &device, Customer &customer, Fireplace &fireplace);
 
 } // namespace Telvix

@@ -43,7 +43,7 @@ bool isFireplaceFolder(const QString &folder)
     const QFileInfoList reports = reportFiles(folder);
     for (const QFileInfo &report : reports) {
         QString text;
-        if (isReportFile(report) && readLatin1File(report.filePath(), text) && text.contains(reportMarker))
+        if (isReportFile(report) && readLatin1File(report, text) && text.contains(reportMarker))
             return true;
     }
     return false;
@@ -141,6 +141,27 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
         return false;
     const QString memory = QDir(m_rootPath).filePath(QStringLiteral("MEMORY"));
     int autoIdCount = 0;
+    forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
+        const QString folder = memory + QLatin1Char('/') + fourDigits(index);
+        Customer customer;
+        Fireplace fireplace;
+        readReports(folder, QStringLiteral("248"), fireplace);
+        if (index >= databaseTableSize && fireplace.measurements.isEmpty())
+            return;
+        const QString dirInfo = folder + QLatin1Char('/') + dirInfoFileName;
+        if (QFileInfo::exists(dirInfo))
+            readDirInfo(dirInfo, customer, fireplace);
+        else
+            fillFromTableLine(fields, autoIdCount, customer, fireplace);
+        customer.fireplaces.append(fireplace);
+        addCustomer(customer);
+    });
+    return true;
+}
+
+void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
+    const QString &table, const std::function<void(int index, const QStringList &fields)> &take)
+{
     int lineStart = 0;
     for (int index = 0; lineStart <= table.size(); ++index) {
         int lineEnd = table.indexOf(QLatin1Char('\n'), lineStart);
@@ -153,23 +174,9 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
         QStringList fields = line.split(QLatin1Char(';'));
         for (QString &field : fields)
             field = field.trimmed();
-        if (fields.first().isEmpty())
-            continue;
-        const QString folder = memory + QLatin1Char('/') + fourDigits(index);
-        Customer customer;
-        Fireplace fireplace;
-        readReports(folder, QStringLiteral("248"), fireplace);
-        if (index >= databaseTableSize && fireplace.measurements.isEmpty())
-            continue;
-        const QString dirInfo = folder + QLatin1Char('/') + dirInfoFileName;
-        if (QFileInfo::exists(dirInfo))
-            readDirInfo(dirInfo, customer, fireplace);
-        else
-            fillFromTableLine(fields, autoIdCount, customer, fireplace);
-        customer.fireplaces.append(fireplace);
-        addCustomer(customer);
+        if (!fields.first().isEmpty())
+            take(index, fields);
     }
-    return true;
 }
 
 void CustomerDatabaseConverterSdCard::readReports(const QString &folder, const QString &serialNumberId,
@@ -178,7 +185,7 @@ void CustomerDatabaseConverterSdCard::readReports(const QString &folder, const Q
     const QFileInfoList reports = reportFiles(folder);
     for (const QFileInfo &report : reports) {
         QString text;
-        if (isReportFile(report) && readLatin1File(report.filePath(), text) && text.indexOf(reportMarker) > 0)
+        if (isReportFile(report) && readLatin1File(report, text) && text.indexOf(reportMarker) > 0)
             readReport(text, serialNumberId, fireplace);
     }
 }

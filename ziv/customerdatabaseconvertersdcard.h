@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#include <functional>
+
 namespace Telvix {
 
 // The customer database as a memory card holds it, in either of the two layouts:
@@ -36,6 +38,11 @@ public:
     bool hasDatabaseMarker() const { return m_databaseMarker; }
 
     static QString sanitizeFolderName(const QString &text);
+    // Calls take for every DATABASE.CSV line that names a fireplace: seven
+    // separators and a first field, with its index among all lines and its eight
+    // trimmed fields.
+    static void forEachDatabaseLine(const QString &table,
+                                    const std::function<void(int index, const QStringList &fields)> &take);
 
 private:
     bool readDevInfoCard();

@@ -49,27 +49,33 @@ StandaloneConverterData1Ziv &CustomerDatabaseConverterZivData::converter()
 
 bool CustomerDatabaseConverterZivData::readFile(const QString &fileName, const QString &expectedRoot)
 {
+    QFile file(fileName);
+    if (openXmlInput(file) && readDevice(file, expectedRoot))
+        return true;
+    forgetInput();
+    m_errorString = tr("Can't read file %1").arg(fileName);
+    return false;
+}
+
+bool CustomerDatabaseConverterZivData::readDevice(QIODevice &device, const QString &expectedRoot)
+{
+    forgetInput();
+    QXmlStreamReader xml(&device);
+    prepareXmlReader(xml);
+    if (readDocument(xml, expectedRoot))
+        return true;
+    // A document is taken whole or not at all.
+    forgetInput();
+    return false;
+}
+
+void CustomerDatabaseConverterZivData::forgetInput()
+{
     clear();
     m_testerRead = false;
     m_transmissionId.clear();
     m_deleteCustomers = false;
     m_deleteMeasurements = false;
-    QFile file(fileName);
-    bool read = openXmlInput(file);
-    if (read) {
-        QXmlStreamReader xml(&file);
-        prepareXmlReader(xml);
-        read = readDocument(xml, expectedRoot);
-    }
-    if (!read) {
-        // A document is taken whole or not at all.
-        clear();
-        m_transmissionId.clear();
-        m_deleteCustomers = false;
-        m_deleteMeasurements = false;
-        m_errorString = tr("Can't read file %1").arg(fileName);
-    }
-    return read;
 }
 
 bool CustomerDatabaseConverterZivData::readDocument(QXmlStreamReader &xml, const QString &expectedRoot)

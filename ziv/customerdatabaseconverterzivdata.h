@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QIODevice;
 class QXmlStreamReader;
 
 namespace Telvix {
@@ -33,6 +34,8 @@ public:
 
     // Reads an input file; with an expected root element, a file of another kind is refused.
     bool readFile(const QString &fileName, const QString &expectedRoot = QString());
+    // The same from an open device; false without an error text when it is not a readable document.
+    bool readDevice(QIODevice &device, const QString &expectedRoot = QString());
 
     bool openOutput(const QString &fileName, const QString &rootElement);
     bool isOutputOpen() const { return m_output.isOpen(); }
@@ -53,6 +56,7 @@ public:
     QString transmissionId() const { return m_transmissionId; }
 
 private:
+    void forgetInput();
     bool readDocument(QXmlStreamReader &xml, const QString &expectedRoot);
     void readControl(QXmlStreamReader &xml);
     void readCustomer(QXmlStreamReader &xml);
