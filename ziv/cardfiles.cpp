@@ -161,7 +161,7 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
     xml.writeStartElement(QStringLiteral("DirInfoFromPC"));
     xml.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.00"));
     xml.writeStartElement(QStringLiteral("Customer"));
-    xml.writeAttribute(QStringLiteral("CustomerId"), customer.customerId);
+    xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
     writeAddress(xml, customer.address);
     writeFireplace(xml, fireplace, nullptr);
     xml.writeEndElement();

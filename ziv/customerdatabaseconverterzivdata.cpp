@@ -163,7 +163,7 @@ bool CustomerDatabaseConverterZivData::openOutput(const QString &fileName, const
 
 void CustomerDatabaseConverterZivData::writeTransmissionId(const QString &id)
 {
-    m_xml.writeAttribute(QStringLiteral("TransmissionId"), id);
+    m_xml.writeAttribute(QStringLiteral("TransmissionId"), xmlSafe(id));
 }
 
 void CustomerDatabaseConverterZivData::writeVersion()
@@ -190,7 +190,7 @@ void CustomerDatabaseConverterZivData::writeInstrument()
         m_xml.writeTextElement(QStringLiteral("NumFireplaces"), QString::number(fireplaceCount()));
         m_xml.writeTextElement(QStringLiteral("NumMeasurements"), QString::number(measurementCount()));
         if (!lastMeasurementDate.isEmpty())
-            m_xml.writeTextElement(QStringLiteral("LastMeasurementDate"), lastMeasurementDate);
+            m_xml.writeTextElement(QStringLiteral("LastMeasurementDate"), xmlSafe(lastMeasurementDate));
     }
     m_xml.writeEndElement();
 }
@@ -215,14 +215,14 @@ void CustomerDatabaseConverterZivData::writeJoinedSet(const QString &element, co
     }
     text = text.trimmed();
     if (!text.isEmpty())
-        m_xml.writeTextElement(element, text);
+        m_xml.writeTextElement(element, xmlSafe(text));
 }
 
 void CustomerDatabaseConverterZivData::writeCustomers()
 {
     for (const Customer &customer : qAsConst(customers)) {
         m_xml.writeStartElement(QStringLiteral("Customer"));
-        m_xml.writeAttribute(QStringLiteral("CustomerId"), customer.customerId);
+        m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
         writeAddress(m_xml, customer.address);
         for (const Fireplace &fireplace : customer.fireplaces)
             writeFireplace(m_xml, fireplace, &converter());
@@ -240,7 +240,7 @@ void CustomerDatabaseConverterZivData::writeErrorText(const QString &text)
 {
     const QString errorText = text.isEmpty() ? m_errorString : text;
     if (!errorText.isEmpty())
-        m_xml.writeTextElement(QStringLiteral("ErrorText"), errorText);
+        m_xml.writeTextElement(QStringLiteral("ErrorText"), xmlSafe(errorText));
 }
 
 bool CustomerDatabaseConverterZivData::closeOutput()

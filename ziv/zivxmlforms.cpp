@@ -63,7 +63,7 @@ const FireplaceField fireplaceTextFields[] = {
 void writeTextWhenSet(QXmlStreamWriter &xml, QLatin1String element, const QString &text)
 {
     if (!text.isEmpty())
-        xml.writeTextElement(element, text);
+        xml.writeTextElement(element, xmlSafe(text));
 }
 
 // The element text including the text of nested elements, as a DOM would give it.
@@ -118,6 +118,23 @@ void writeMeasurementResults(QXmlStreamWriter &xml, const Fireplace &fireplace,
 
 } // namespace
 
+QString xmlSafe(const QString &text)
+{
+    QString safe = text;
+    for (int i = 0; i < safe.size(); ++i) {
+        const ushort c = safe.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const bool allowed = (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && !QChar::isSurrogate(c)
+            && c != 0xfffe && c != 0xffff;
+        if (!allowed)
+            safe[i] = QLatin1Char('?');
+    }
+    return safe;
+}
+
 bool isElement(const QXmlStreamReader &xml, QLatin1String name)
 {
     return xml.qualifiedName() == name;
@@ -144,7 +161,7 @@ void writeAddress(QXmlStreamWriter &xml, const Address &address)
 void writeFuel(QXmlStreamWriter &xml, const QString &fuelId)
 {
     xml.writeEmptyElement(QStringLiteral("Fuel"));
-    xml.writeAttribute(QStringLiteral("FuelId"), fuelId);
+    xml.writeAttribute(QStringLiteral("FuelId"), xmlSafe(fuelId));
 }
 
 void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace)
@@ -161,7 +178,7 @@ void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
     xml.writeStartElement(QStringLiteral("Fireplace"));
     xml.writeAttribute(QStringLiteral("FireplaceNumber"),
                        fireplace.fireplaceNumber.isEmpty() ? QStringLiteral("0")
-                                                           : fireplace.fireplaceNumber);
+                                                           : xmlSafe(fireplace.fireplaceNumber));
     writeTextWhenSet(xml, QLatin1String("FireplaceId"), fireplace.fireplaceId);
     writeTextWhenSet(xml, QLatin1String("RequiredMeasurements"), fireplace.requiredMeasurements);
     writeAddress(xml, fireplace.address);

@@ -25,6 +25,11 @@ void readAddress(QXmlStreamReader &xml, Address &address);
 void readBoiler(QXmlStreamReader &xml, Fireplace &fireplace);
 void readFireplace(QXmlStreamReader &xml, Fireplace &fireplace);
 
+// Text that XML 1.0 can carry: control characters, unpaired surrogates and the two
+// non-characters become "?". The card's text files and reports may hold any byte;
+// left in, the writer would drop them and report the whole result as failed.
+QString xmlSafe(const QString &text);
+
 // Element names are compared as written, prefix included.
 bool isElement(const QXmlStreamReader &xml, QLatin1String name);
 QString trimmedAttribute(const QXmlStreamReader &xml, QLatin1String name);

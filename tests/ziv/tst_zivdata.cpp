@@ -48,6 +48,7 @@ private slots:
     void errorText();
     void customersWithMeasurementResults();
     void outputThatCannotBeWritten();
+    void cardTextWithControlCharactersStaysWellFormed();
 };
 
 void TestZivData::readsCustomersFireplacesAndTester()
@@ -341,6 +342,41 @@ void TestZivData::outputThatCannotBeWritten()
     const QString missingFolder = dir.filePath(QStringLiteral("missing/out.xml"));
     QVERIFY(!report.openOutput(missingFolder, QStringLiteral("InstrumentInfo")));
     QCOMPARE(report.errorString(), QStringLiteral("Can't write file %1").arg(missingFolder));
+}
+
+void TestZivData::cardTextWithControlCharactersStaysWellFormed()
+{
+    // Card text files and reports may hold any byte; XML 1.0 cannot carry most controls.
+    const QString hostile = QString::fromLatin1("a\x01" "b\x1b\tc\x7f") + QChar(0xd800) + QChar(0xfffe) + QStringLiteral("d");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xml"));
+    CustomerDatabaseConverterZivData report;
+    report.instrumentInfoIncomplete = false;
+    report.serialNumbers = {hostile};
+    Customer customer;
+    customer.customerId = hostile;
+    customer.address.name = hostile;
+    customer.fireplaces.resize(1);
+    customer.fireplaces[0].fireplaceNumber = hostile;
+    report.customers = {customer};
+    QVERIFY(report.openOutput(path, QStringLiteral("InstrumentToPc")));
+    report.writeTransmissionId(hostile);
+    report.writeInstrument();
+    report.writeCustomers();
+    report.writeErrorText(hostile);
+    QVERIFY(report.closeOutput());
+    const QString expected = QStringLiteral("a?b?\tc\x7f??d");
+    QDomDocument document;
+    QString error;
+    QVERIFY2(document.setContent(readFile(path), &error), qPrintable(error));
+    const QDomElement root = document.documentElement();
+    QCOMPARE(root.attribute(QStringLiteral("TransmissionId")), expected);
+    QCOMPARE(childText(child(root, QStringLiteral("Instrument")), QStringLiteral("SerialNumber")), expected);
+    const QDomElement element = child(root, QStringLiteral("Customer"));
+    QCOMPARE(element.attribute(QStringLiteral("CustomerId")), expected);
+    QCOMPARE(childText(child(element, QStringLiteral("Address")), QStringLiteral("Name")), expected);
+    QCOMPARE(child(element, QStringLiteral("Fireplace")).attribute(QStringLiteral("FireplaceNumber")), expected);
+    QCOMPARE(childText(root, QStringLiteral("ErrorText")), expected);
 }
 
 QTEST_GUILESS_MAIN(TestZivData)
