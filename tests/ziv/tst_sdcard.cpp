@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Telvix;
 using namespace ZivTest;
@@ -59,11 +58,6 @@ QStringList tableLines(const QString &root)
     return lines;
 }
 
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
-}
-
 } // namespace
 
 class TestSdCard : public QObject
@@ -96,6 +90,7 @@ private slots:
     void deleteDevInfoData();
     void deleteRemovesLinksNotTheirTargets();
     void operationsFailWhenTheCardIsGone();
+    void readOnlyCardFailsToDelete_data();
     void readOnlyCardFailsToDelete();
 };
 
@@ -552,18 +547,32 @@ void TestSdCard::operationsFailWhenTheCardIsGone()
     QVERIFY(!neverOpened.deleteCustomerData());
 }
 
+void TestSdCard::readOnlyCardFailsToDelete_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("device info") << "DEVINFO.XML";
+    QTest::newRow("database") << "MEMORY/DATABASE.CSV";
+}
+
 void TestSdCard::readOnlyCardFailsToDelete()
 {
-    if (runningAsRoot())
-        QSKIP("file permissions do not bind the superuser");
+    QFETCH(QString, marker);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY/DATABASE.CSV")), "x"));
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(dir.filePath(marker), "x"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY01/DATABASE.CSV")), "old"));
+    const QStringList before = snapshot(dir.path());
+    if (!makeReadOnly(dir.path()))
+        QSKIP("cannot make a folder read-only here");
     CustomerDatabaseConverterSdCard card;
-    QVERIFY(card.loadCard(dir.path()));
-    QVERIFY(!card.deleteCustomerData());
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("MEMORY/DATABASE.CSV"))), QByteArray("x"));
+    const bool loaded = card.loadCard(dir.path());
+    const bool deleted = card.deleteCustomerData();
+    card.customers = {customerWith(QStringLiteral("K"), QStringLiteral("N"))};
+    const bool saved = card.save();
+    makeWritable(dir.path());
+    QVERIFY(loaded);
+    QVERIFY(!deleted);
+    QVERIFY(!saved);
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestSdCard)

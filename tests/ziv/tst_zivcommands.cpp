@@ -86,6 +86,7 @@ private slots:
     void namesThatTryToLeaveTheCard();
     void writeFailureIsReported();
     void moreFireplacesThanTheTableHolds();
+    void readOnlyCard_data();
     void readOnlyCard();
     void resultFileThatCannotBeWritten();
 
@@ -470,16 +471,23 @@ void TestZivCommands::moreFireplacesThanTheTableHolds()
     QCOMPARE(childText(child(root, QStringLiteral("Instrument")), QStringLiteral("NumFireplaces")), QStringLiteral("990"));
 }
 
+void TestZivCommands::readOnlyCard_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("device info") << "devinfo";
+    QTest::newRow("database") << "database";
+}
+
 void TestZivCommands::readOnlyCard()
 {
-    if (::geteuid() == 0)
-        QSKIP("file permissions do not bind the superuser");
-    const QString card = makeCard(QStringLiteral("database"), 2, 1);
+    QFETCH(QString, layout);
+    const QString card = makeCard(layout, 2, 1);
     const QStringList before = snapshot(card);
-    QVERIFY(QFile::setPermissions(card, QFile::ReadOwner | QFile::ExeOwner));
     QVERIFY(writeFile(path(QStringLiteral("in.xml")), pcToInstrument(someCustomers())));
+    if (!makeReadOnly(card))
+        QSKIP("cannot make a folder read-only here");
     const Run result = run({QStringLiteral("-S"), QStringLiteral("in.xml"), QStringLiteral("result.xml")}, {card});
-    QVERIFY(QFile::setPermissions(card, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    makeWritable(card);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.err, QByteArray("Deleting customer data failed.\n"));
     QCOMPARE(snapshot(card), before);

@@ -5,6 +5,13 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace ZivTest {
 
 QList<QByteArray> demoAnswer(const QString &name)
@@ -83,6 +90,71 @@ QStringList snapshot(const QString &root)
     }
     entries.sort();
     return entries;
+}
+
+namespace {
+
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// The folder and everything in it, deepest first, so that the folder itself comes last.
+QStringList treeOf(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (!walk.fileInfo().isSymLink())
+            paths.prepend(path);
+    }
+    paths.append(folder);
+    return paths;
+}
+
+bool setReadOnly(const QString &path, bool on)
+{
+    if (::geteuid() == 0)
+        return setImmutable(path, on);
+    QFile::Permissions permissions = QFile::ReadOwner;
+    if (QFileInfo(path).isDir())
+        permissions |= QFile::ExeOwner;
+    if (!on)
+        permissions |= QFile::WriteOwner;
+    return QFile::setPermissions(path, permissions);
+}
+
+} // namespace
+
+bool makeReadOnly(const QString &folder)
+{
+    const QStringList paths = treeOf(folder);
+    for (const QString &path : paths) {
+        if (!setReadOnly(path, true)) {
+            makeWritable(folder);
+            return false;
+        }
+    }
+    return true;
+}
+
+void makeWritable(const QString &folder)
+{
+    QStringList paths = treeOf(folder);
+    std::reverse(paths.begin(), paths.end());
+    for (const QString &path : qAsConst(paths))
+        setReadOnly(path, false);
 }
 
 QDomDocument parseXml(const QByteArray &bytes)

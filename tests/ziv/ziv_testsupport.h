@@ -25,6 +25,12 @@ QByteArray readFile(const QString &path);
 // Every file and folder below root with its content, to prove nothing changed.
 QStringList snapshot(const QString &root);
 
+// Makes a folder unchangeable: by its permissions, or, for the superuser whom
+// permissions do not bind, by the file system's immutable flag. False when
+// neither works here. makeWritable undoes it.
+bool makeReadOnly(const QString &folder);
+void makeWritable(const QString &folder);
+
 QDomDocument parseXml(const QByteArray &bytes);
 QDomElement child(const QDomElement &parent, const QString &name);
 QString childText(const QDomElement &parent, const QString &name);
