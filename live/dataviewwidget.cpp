@@ -1,0 +1,136 @@
+#include "dataviewwidget.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+namespace Orvand {
+
+SingleDataWidget::SingleDataWidget(QWidget *parent)
+    : QGroupBox(parent)
+    , m_label(new QLabel(this))
+{
+    m_label->setTextFormat(Qt::RichText);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+}
+
+void SingleDataWidget::showItem(const Telvix::DataItem &item)
+{
+    setTitle(item.name);
+    Telvix::DataItem shown = item;
+    shown.value = brokenLongWords(item.value);
+    m_label->setText(DataView::cellRichText(shown).replace(QLatin1Char('\n'), QLatin1String("<br>")));
+}
+
+QString SingleDataWidget::brokenLongWords(const QString &value)
+{
+    // Long words (factory ids) go on two or more even lines rather than push the third
+    // column out of a narrow window. The breaks are fixed, so the cell's height never
+    // depends on how wide the layout makes it.
+    QStringList words = value.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        const int lines = (word.size() + longWord - 1) / longWord;
+        if (lines < 2)
+            continue;
+        const int perLine = (word.size() + lines - 1) / lines;
+        QStringList pieces;
+        for (int start = 0; start < word.size(); start += perLine)
+            pieces.append(word.mid(start, perLine));
+        word = pieces.join(QLatin1Char('\n'));
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+DataGroupWidget::DataGroupWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_noDataLabel(new QLabel(tr("No data"), this))
+    , m_scrollArea(new QScrollArea(this))
+{
+    m_noDataLabel->setAlignment(Qt::AlignCenter);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    auto *inner = new QWidget(m_scrollArea);
+    m_grid = new QGridLayout(inner);
+    m_grid->setAlignment(Qt::AlignTop);
+    for (int column = 0; column < columns; ++column)
+        m_grid->setColumnStretch(column, 1);
+    m_scrollArea->setWidget(inner);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_noDataLabel);
+    layout->addWidget(m_scrollArea);
+    m_scrollArea->hide();
+}
+
+void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
+{
+    QWidget *inner = m_scrollArea->widget();
+    for (int position = m_cells.size(); position < items.size(); ++position) {
+        auto *cell = new SingleDataWidget(inner);
+        m_grid->addWidget(cell, position / columns, position % columns);
+        m_cells.append(cell);
+    }
+    for (int position = items.size(); position < m_cells.size(); ++position)
+        m_cells.at(position)->hide();
+    for (int position = 0; position < items.size(); ++position) {
+        m_cells.at(position)->showItem(items.at(position));
+        m_cells.at(position)->show();
+    }
+    m_scrollArea->setVisible(!items.isEmpty());
+    m_noDataLabel->setVisible(items.isEmpty());
+}
+
+DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
+    : DataView(dataModel, parent)
+    , m_toolBox(new QToolBox)
+{
+    setPageCount(1);
+}
+
+DataViewWidget::~DataViewWidget()
+{
+    delete m_toolBox.data();
+}
+
+int DataViewWidget::pageCount() const
+{
+    return m_pages.size();
+}
+
+void DataViewWidget::setPageCount(int count)
+{
+    count = qMax(count, 1);
+    while (m_pages.size() < count) {
+        auto *page = new DataGroupWidget;
+        m_toolBox->addItem(page, QString());
+        m_pages.append(page);
+    }
+    while (m_pages.size() > count) {
+        DataGroupWidget *page = m_pages.takeLast();
+        m_toolBox->removeItem(m_toolBox->indexOf(page));
+        delete page;
+    }
+    for (int page = 0; page < m_pages.size(); ++page) {
+        setPageTitle(page, QString());
+        setPageData(page, {});
+    }
+}
+
+void DataViewWidget::setPageTitle(int page, const QString &title)
+{
+    if (page >= 0 && page < m_pages.size())
+        m_toolBox->setItemText(page, title);
+}
+
+void DataViewWidget::setPageData(int page, const QList<Telvix::DataItem> &items)
+{
+    if (page >= 0 && page < m_pages.size())
+        m_pages.at(page)->setItems(items);
+}
+
+} // namespace Orvand

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dataview.h"
+
+#include <QGroupBox>
+#include <QList>
+#include <QPointer>
+#include <QToolBox>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+
+
+namespace Orvand {
+
+// One value cell: the item's name as title, value and unit in large type.
+class SingleDataWidget : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    // Longer words of a value are shown on several lines.
+    static constexpr int longWord = 12;
+
+    explicit SingleDataWidget(QWidget *parent = nullptr);
+
+    void showItem(const Telvix::DataItem &item);
+    QLabel *label() const { return m_label; }
+    // value with a line feed where a long word is broken.
+    static QString brokenLongWords(const QString &value);
+
+private:
+    QLabel *m_label;
+};
+
+// One page of the data view: the cells in three columns, or "No data".
+class DataGroupWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int columns = 3;
+
+    explicit DataGroupWidget(QWidget *parent = nullptr);
+
+    // Reuses the cells it has; cells beyond the items are hidden, not deleted.
+    void setItems(const QList<Telvix::DataItem> &items);
+    QList<SingleDataWidget *> cells() const { return m_cells; }
+    QLabel *noDataLabel() const { return m_noDataLabel; }
+
+private:
+    QLabel *m_noDataLabel;
+    QScrollArea *m_scrollArea;
+    QGridLayout *m_grid;
+    QList<SingleDataWidget *> m_cells;
+};
+
+// The data view as a tool box with one page per measurement block.
+class DataViewWidget : public DataView
+{
+    Q_OBJECT
+
+public:
+    explicit DataViewWidget(StructuredDataModel *dataModel, QObject *parent = nullptr);
+    ~DataViewWidget() override;
+
+    // Owned here until a layout takes it.
+    QToolBox *widget() const { return m_toolBox; }
+    QList<DataGroupWidget *> pages() const { return m_pages; }
+
+    int pageCount() const override;
+    void setPageCount(int count) override;
+    void setPageTitle(int page, const QString &title) override;
+    void setPageData(int page, const QList<Telvix::DataItem> &items) override;
+
+private:
+    QPointer<QToolBox> m_toolBox;
+    QList<DataGroupWidget *> m_pages; // pages of m_toolBox
+};
+
+} // namespace Orvand

@@ -1,0 +1,46 @@
+#include "devicecontrolwidget.h"
+
+#include "statusforwidgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+
+namespace Orvand {
+
+DeviceControlWidget::DeviceControlWidget(ConnectionModelManager *connectionManager,
+                                         ConnectionControl *connectionControl, QObject *parent)
+    : DeviceControl(connectionManager, connectionControl, parent)
+    , m_group(new QGroupBox(tr("Devices found")))
+    , m_grid(new QGridLayout(m_group))
+{
+    m_grid->setAlignment(Qt::AlignTop);
+    showCachedDevices();
+}
+
+DeviceControlWidget::~DeviceControlWidget()
+{
+    delete m_group.data();
+}
+
+void DeviceControlWidget::setDeviceButtons(const SearchResultList &devices)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (int index = 0; index < devices.size(); ++index) {
+        const SearchResult &device = devices.at(index);
+        const QString connectionName = device.connection ? device.connection->name() : QString();
+        auto *button = new StatusPushButton(
+            QStringLiteral("%1\r\n%2\r\n%3").arg(device.name, device.serialNumber, connectionName), m_group);
+        m_grid->addWidget(button, index / columns, index % columns);
+        connect(button, &QPushButton::clicked, this, [this, index] { onDeviceButtonClicked(index); });
+        m_buttons.append(button);
+    }
+}
+
+void DeviceControlWidget::setDeviceButtonStatus(int index, int status)
+{
+    if (index >= 0 && index < m_buttons.size())
+        m_buttons.at(index)->setStatus(status);
+}
+
+} // namespace Orvand

@@ -1,0 +1,41 @@
+#include "outputpreviewwidget.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QTextEdit>
+
+namespace Orvand {
+
+OutputPreviewWidget::OutputPreviewWidget(DataModelConverterManager *converterManager, QObject *parent)
+    : OutputPreview(converterManager, parent)
+    , m_group(new QGroupBox(tr("Output Preview")))
+    , m_textEdit(new QTextEdit(m_group))
+{
+    m_textEdit->setAcceptRichText(false);
+    m_textEdit->setLineWrapMode(QTextEdit::NoWrap);
+    m_textEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto *layout = new QGridLayout(m_group);
+    layout->addWidget(m_textEdit);
+}
+
+OutputPreviewWidget::~OutputPreviewWidget()
+{
+    delete m_group.data();
+}
+
+void OutputPreviewWidget::showPreviewText(const QString &text)
+{
+    // Plain text: an XML document must show its tags, not be read as markup. The text
+    // is replaced twice a second, so the reader's scroll position is kept.
+    QScrollBar *vertical = m_textEdit->verticalScrollBar();
+    QScrollBar *horizontal = m_textEdit->horizontalScrollBar();
+    const int top = vertical->value();
+    const int left = horizontal->value();
+    m_textEdit->setPlainText(text);
+    vertical->setValue(top);
+    horizontal->setValue(left);
+}
+
+} // namespace Orvand

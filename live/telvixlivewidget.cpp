@@ -1,0 +1,187 @@
+#include "telvixlivewidget.h"
+
+#include "connectioncontrolwidget.h"
+#include "dataviewwidget.h"
+#include "devicecontrolwidget.h"
+#include "outputclipboardwidget.h"
+#include "outputfilechooserwidget.h"
+#include "outputformatchooserwidget.h"
+#include "outputpreviewwidget.h"
+#include "rawdataviewwidget.h"
+#include "statusviewwidget.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+TelvixLiveWidget::TelvixLiveWidget(QCoreApplication *application)
+    : TelvixLiveWidget(application, application->arguments())
+{
+}
+
+TelvixLiveWidget::TelvixLiveWidget(QCoreApplication *application, const QStringList &arguments)
+    : TelvixLive(application, arguments)
+    , m_mainWindow(std::make_unique<QMainWindow>())
+    , m_tabs(new QTabWidget(m_mainWindow.get()))
+{
+    buildWindow();
+    restoreWindowAndApplyCommandLine();
+}
+
+TelvixLiveWidget::~TelvixLiveWidget()
+{
+    // The window takes every control with it; the view objects then have nothing left
+    // to delete.
+    m_mainWindow.reset();
+}
+
+void TelvixLiveWidget::buildWindow()
+{
+    m_connectionControl = std::make_unique<Orvand::ConnectionControlWidget>(connectionManager());
+    m_deviceControl = std::make_unique<Orvand::DeviceControlWidget>(connectionManager(), m_connectionControl.get());
+    m_aboutButton = new QPushButton(tr("About..."));
+    m_dataView = std::make_unique<Orvand::DataViewWidget>(dataModel());
+    m_rawDataView = std::make_unique<Orvand::RawDataViewWidget>(connectionManager());
+    m_rawDataView->widget()->hide();
+    m_clipboardOutput = std::make_unique<Orvand::OutputClipboardWidget>(converterManager());
+    m_fileChooser = std::make_unique<Orvand::OutputFileChooserWidget>(converterManager(), dataModel());
+    m_formatChooser = std::make_unique<Orvand::OutputFormatChooserWidget>(converterManager());
+    m_preview = std::make_unique<Orvand::OutputPreviewWidget>(converterManager());
+    m_statusView = std::make_unique<Orvand::StatusViewWidget>(connectionManager());
+
+    m_tabs->addTab(devicesPage(), tr("Devices"));
+    m_dataPageIndex = m_tabs->addTab(dataPage(), tr("Data"));
+    m_tabs->addTab(outputOptionsPage(), tr("Output options"));
+    m_tabs->addTab(statusPage(), tr("Status"));
+    m_mainWindow->setCentralWidget(m_tabs);
+
+    connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);
+    connect(m_fileChooser.get(), &Orvand::OutputFileChooser::ongoingUserAction, this,
+            &TelvixLiveWidget::onOngoingUserAction);
+}
+
+QWidget *TelvixLiveWidget::devicesPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_connectionControl->widget(), 0);
+    layout->addWidget(m_deviceControl->widget(), 1);
+    layout->addWidget(m_aboutButton, 0, Qt::AlignRight);
+    return page;
+}
+
+QWidget *TelvixLiveWidget::dataPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_dataView->widget());
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_clipboardOutput->copyButton());
+    buttons->addWidget(m_fileChooser->saveButton());
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TelvixLiveWidget::outputOptionsPage()
+{
+    auto *page = new QWidget;
+    auto *options = new QVBoxLayout;
+    options->addWidget(m_formatChooser->widget());
+    options->addWidget(m_fileChooser->optionsWidget());
+    options->addStretch();
+    // Fixed shares keep the columns still while the texts beside them change.
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(options, 2);
+    layout->addWidget(m_rawDataView->widget(), 3);
+    layout->addWidget(m_preview->widget(), 3);
+    return page;
+}
+
+QWidget *TelvixLiveWidget::statusPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_statusView->widget());
+    return page;
+}
+
+void TelvixLiveWidget::showWindow()
+{
+    m_mainWindow->show();
+}
+
+void TelvixLiveWidget::resizeWindow(const QSize &size)
+{
+    m_mainWindow->resize(size);
+}
+
+void TelvixLiveWidget::moveWindow(const QPoint &position)
+{
+    m_mainWindow->move(position);
+}
+
+void TelvixLiveWidget::setDebugMode(bool debugMode)
+{
+    m_fileChooser->setDebugMode(debugMode);
+    m_statusView->setDebugMode(debugMode);
+    m_rawDataView->setDebugMode(debugMode);
+}
+
+QSize TelvixLiveWidget::windowSize() const
+{
+    return m_mainWindow->size();
+}
+
+QPoint TelvixLiveWidget::windowPosition() const
+{
+    return m_mainWindow->pos();
+}
+
+Orvand::OutputFileChooser *TelvixLiveWidget::outputFileChooser() const
+{
+    return m_fileChooser.get();
+}
+
+Orvand::OutputFormatChooser *TelvixLiveWidget::outputFormatChooser() const
+{
+    return m_formatChooser.get();
+}
+
+namespace {
+
+void showMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &informativeText)
+{
+    QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(informativeText);
+    box.exec();
+}
+
+} // namespace
+
+void TelvixLiveWidget::showInformation(const QString &text, const QString &informativeText)
+{
+    showMessageBox(m_mainWindow.get(), QMessageBox::Information, text, informativeText);
+}
+
+void TelvixLiveWidget::showWarning(const QString &text, const QString &informativeText)
+{
+    showMessageBox(m_mainWindow.get(), QMessageBox::Warning, text, informativeText);
+}
+
+void TelvixLiveWidget::showDataPage()
+{
+    m_tabs->setCurrentIndex(m_dataPageIndex);
+}
+
+void TelvixLiveWidget::onOngoingUserAction(bool useraction)
+{
+    m_preview->setPreviewActive(!useraction);
+    m_dataView->setUpdatesActive(!useraction);
+}

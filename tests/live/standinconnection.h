@@ -1,0 +1,71 @@
+#pragma once
+
+// Connection kinds without hardware for the controls: they find a fixed list of
+// devices at once, open only those, and answer every write with a tiny DATA1 answer.
+// Two kinds with their own class names, because the controls remember their choice
+// per class.
+
+#include "connectionmodel.h"
+
+class StandInConnection : public Orvand::ConnectionModel
+{
+    Q_OBJECT
+
+public:
+    StandInConnection(const QString &name, const Orvand::SearchResultList &devices)
+        : m_devices(devices)
+    {
+        setName(name);
+    }
+
+    static Orvand::SearchResult device(const QString &name, const QString &serialNumber,
+                                       const QString &address)
+    {
+        Orvand::SearchResult result;
+        result.name = name;
+        result.serialNumber = serialNumber;
+        result.address = address;
+        return result;
+    }
+
+protected:
+    ErrorType doReset() override { return ErrorNone; }
+    ErrorType doSearch(Orvand::SearchResultList &results) override
+    {
+        results = m_devices;
+        return ErrorNone;
+    }
+    ErrorType doOpen(const QString &address) override
+    {
+        for (const Orvand::SearchResult &device : m_devices) {
+            if (device.address == address)
+                return ErrorNone;
+        }
+        return ErrorDeviceAccess;
+    }
+    ErrorType doClose() override { return ErrorNone; }
+    ErrorType doWrite(const QString &, QByteArray &received) override
+    {
+        received = QByteArrayLiteral("1;01.02.20\r\n2;10:11:12\r\n");
+        return ErrorNone;
+    }
+
+private:
+    const Orvand::SearchResultList m_devices; // read in the connection's thread only after start
+};
+
+class FirstStandIn : public StandInConnection
+{
+    Q_OBJECT
+
+public:
+    using StandInConnection::StandInConnection;
+};
+
+class SecondStandIn : public StandInConnection
+{
+    Q_OBJECT
+
+public:
+    using StandInConnection::StandInConnection;
+};

@@ -1,0 +1,287 @@
+// The real main window under the offscreen platform, driven by clicks: the demo device
+// is found and opened, the data page and the preview fill, the single-measurement
+// options save exactly the given file without a dialog, and the live views pause while
+// the save dialog is open.
+#include "connectioncontrolwidget.h"
+#include "connectionmodelmanager.h"
+#include "datamodelconvertermanager.h"
+#include "dataviewwidget.h"
+#include "livestructureddatamodel.h"
+#include "devicecontrolwidget.h"
+#include "outputfilechooserwidget.h"
+#include "outputformatchooserwidget.h"
+#include "outputpreviewwidget.h"
+#include "rawdataviewwidget.h"
+#include "statusforwidgets.h"
+#include "statusviewwidget.h"
+#include "telvixlivewidget.h"
+#include "testsettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBox>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Answers the modal dialogs that come up while a test step runs: records the text of
+// each message box, lets a hook look at the dialog, then closes it.
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ModalAnswerer(std::function<void(QWidget *)> onDialog = {})
+        : m_onDialog(std::move(onDialog))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::answer);
+        m_timer.start(50);
+    }
+
+    QStringList texts;
+
+private:
+    void answer()
+    {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog == m_handled)
+            return;
+        m_handled = dialog;
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            texts.append(box->text());
+        if (m_onDialog)
+            m_onDialog(dialog);
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_handled;
+    std::function<void(QWidget *)> m_onDialog;
+};
+
+QStringList visibleCellTitles(Orvand::DataGroupWidget *page)
+{
+    QStringList titles;
+    const QList<Orvand::SingleDataWidget *> cells = page->cells();
+    for (Orvand::SingleDataWidget *cell : cells) {
+        if (cell->isVisibleTo(page))
+            titles.append(cell->title());
+    }
+    return titles;
+}
+
+} // namespace
+
+class TstLiveWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void demoDeviceIsFoundAndOpenedByClicking();
+    void singleMeasurementSavesExactlyTheGivenFile();
+    void saveDialogPausesTheLiveViews();
+    void debugShowsTheRawData();
+    void aboutButtonShowsTheAboutBox();
+
+private:
+    void startWindow(const QStringList &arguments);
+    void openDemoDevice();
+
+    std::unique_ptr<TestSettings> m_settings;
+    std::unique_ptr<TelvixLiveWidget> m_live;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstLiveWindow::initTestCase()
+{
+    m_settings = std::make_unique<TestSettings>();
+}
+
+void TstLiveWindow::init()
+{
+    TestSettings::clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TstLiveWindow::cleanup()
+{
+    if (m_live)
+        m_live->onAboutToQuit();
+    m_live.reset();
+    // Balance a busy cursor that a search may have left while the window went away.
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TstLiveWindow::startWindow(const QStringList &arguments)
+{
+    m_live = std::make_unique<TelvixLiveWidget>(qApp, QStringList{QStringLiteral("Telvix_live")} + arguments);
+    QVERIFY(m_live->runEventLoop());
+    m_live->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_live->mainWindow()));
+}
+
+void TstLiveWindow::openDemoDevice()
+{
+    Orvand::ConnectionControlWidget *connections = m_live->connectionControl();
+    QCOMPARE(connections->checkBoxes().size(), 1);
+    QCOMPARE(connections->checkBoxes().first()->text(), QStringLiteral("Demo Connection"));
+    QCOMPARE(m_live->tabs()->currentIndex(), 0);
+
+    QTest::mouseClick(connections->searchButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_live->deviceControl()->buttons().size(), 1, 15000);
+    Orvand::StatusPushButton *device = m_live->deviceControl()->buttons().first();
+    QCOMPARE(device->text(), QStringLiteral("Demo Device\r\n99999\r\nDemo Connection"));
+    QTRY_COMPARE_WITH_TIMEOUT(connections->checkBoxes().first()->status(), int(Orvand::StatusSuccess), 15000);
+
+    QTest::mouseClick(device, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_live->tabs()->currentIndex(), m_live->dataPageIndex(), 15000);
+    QCOMPARE(m_live->tabs()->tabText(m_live->dataPageIndex()), QStringLiteral("Data"));
+    QTRY_COMPARE(device->status(), int(Orvand::StatusSuccess));
+}
+
+void TstLiveWindow::demoDeviceIsFoundAndOpenedByClicking()
+{
+    startWindow({});
+    openDemoDevice();
+
+    QToolBox *pages = m_live->dataView()->widget();
+    QTRY_COMPARE_WITH_TIMEOUT(pages->count(), 2, 15000);
+    QCOMPARE(pages->itemText(0), QStringLiteral("Device Informations"));
+    QCOMPARE(pages->itemText(1), QStringLiteral("Pressure Measurement"));
+    const QStringList measured = visibleCellTitles(m_live->dataView()->pages().at(1));
+    for (const char *title : {"Pressure", "Temperature 1", "Temperature 2", "O2", "CO"})
+        QVERIFY2(measured.contains(QLatin1String(title)), qPrintable(measured.join(QLatin1Char(','))));
+    QVERIFY(!measured.contains(QStringLiteral("Status1")));
+
+    QTRY_VERIFY(!m_live->preview()->textEdit()->toPlainText().isEmpty());
+    QVERIFY(m_live->preview()->textEdit()->toPlainText().startsWith(QLatin1String("240;Orvand GmbH\n")));
+    const QString log = m_live->statusView()->textEdit()->toPlainText();
+    QVERIFY2(log.contains(QLatin1String("Demo Connection: Demo Device: Opening connection succeed.")),
+             qPrintable(log));
+
+    // A second click on the polled device closes it.
+    QTest::mouseClick(m_live->deviceControl()->buttons().first(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_live->statusView()->textEdit()->toPlainText().contains(
+                                 QLatin1String("Demo Device: Closing connection succeed.")),
+                             15000);
+    QVERIFY(!m_live->connectionManager()->isRepeatedWriteActive());
+    QTRY_COMPARE(m_live->dataView()->widget()->count(), 1);
+}
+
+void TstLiveWindow::singleMeasurementSavesExactlyTheGivenFile()
+{
+    const QString target = m_dir->filePath(QStringLiteral("single result.xml"));
+    QVERIFY(QFile(target).open(QIODevice::WriteOnly)); // the console program's placeholder
+    startWindow({QStringLiteral("--outputformat"), QStringLiteral("ZIV"), QStringLiteral("--outputfile"), target});
+    Orvand::OutputFileChooserWidget *fileChooser =
+        qobject_cast<Orvand::OutputFileChooserWidget *>(m_live->outputFileChooser());
+    auto *formatChooser = qobject_cast<Orvand::OutputFormatChooserWidget *>(m_live->outputFormatChooser());
+    QVERIFY(fileChooser && formatChooser);
+    QVERIFY(!formatChooser->widget()->isEnabled());
+    QCOMPARE(formatChooser->comboBox()->currentText(), QStringLiteral("ZIV (german association of chimney sweeps)"));
+    QVERIFY(!fileChooser->optionsWidget()->isEnabled());
+    QVERIFY(!fileChooser->autogenerateCheckBox()->isChecked());
+    QVERIFY(fileChooser->saveButton()->isEnabled());
+
+    openDemoDevice();
+    QTRY_VERIFY_WITH_TIMEOUT(m_live->preview()->textEdit()->toPlainText().contains(QLatin1String("01-44-00000")),
+                             15000);
+
+    ModalAnswerer answerer([](QWidget *dialog) { QVERIFY(!qobject_cast<QFileDialog *>(dialog)); });
+    QTest::mouseClick(fileChooser->saveButton(), Qt::LeftButton);
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("Saving data succeeded.")});
+
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    QXmlStreamReader xml(document);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name().toString(), QStringLiteral("SingleResult"));
+    QCOMPARE(xml.namespaceUri().toString(), QStringLiteral("urn:ZIV-schema"));
+    while (!xml.atEnd())
+        xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(document.contains("<SerialNumber>01-44-00000</SerialNumber>"));
+    QVERIFY(document.contains("<TransmissionState>STATE_OK</TransmissionState>"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("single result.xml")});
+    QVERIFY(!QSettings().contains(QStringLiteral("OutputFileChooser/fileOrPath")));
+}
+
+void TstLiveWindow::saveDialogPausesTheLiveViews()
+{
+    startWindow({});
+    openDemoDevice();
+    QTextEdit *preview = m_live->preview()->textEdit();
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->toPlainText().isEmpty(), 15000);
+
+    int answersDuringDialog = 0;
+    QString previewAtStart;
+    bool previewStayed = true;
+    bool viewPaused = false;
+    ModalAnswerer answerer([&](QWidget *dialog) {
+        QVERIFY(qobject_cast<QFileDialog *>(dialog));
+        previewAtStart = preview->toPlainText();
+        viewPaused = !m_live->dataView()->updatesActive();
+        QSignalSpy answers(m_live->dataModel(), &Orvand::PlainDataModel::dataChanged);
+        // Two polls at least arrive while the user looks at the dialog.
+        QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= 2, 15000);
+        answersDuringDialog = answers.size();
+        previewStayed = preview->toPlainText() == previewAtStart;
+    });
+    auto *fileChooser = qobject_cast<Orvand::OutputFileChooserWidget *>(m_live->outputFileChooser());
+    QTest::mouseClick(fileChooser->saveButton(), Qt::LeftButton);
+
+    QVERIFY(answersDuringDialog >= 2);
+    QVERIFY(viewPaused);
+    QVERIFY(previewStayed);
+    QVERIFY(m_live->dataView()->updatesActive());
+    // The text edit keeps lines, not their CR LF ends.
+    QCOMPARE(preview->toPlainText(),
+             m_live->converterManager()->convertedData().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QVERIFY(preview->toPlainText() != previewAtStart);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void TstLiveWindow::debugShowsTheRawData()
+{
+    startWindow({});
+    QVERIFY(m_live->rawDataView()->widget()->isHidden());
+    m_live->onAboutToQuit();
+    m_live.reset();
+
+    startWindow({QStringLiteral("--debug")});
+    QVERIFY(!m_live->rawDataView()->widget()->isHidden());
+    openDemoDevice();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_live->rawDataView()->textEdit()->toPlainText().startsWith(QLatin1String("240;Orvand GmbH")), 15000);
+    QTRY_VERIFY(m_live->statusView()->textEdit()->toPlainText().contains(QLatin1String("Received ")));
+}
+
+void TstLiveWindow::aboutButtonShowsTheAboutBox()
+{
+    startWindow({});
+    ModalAnswerer answerer;
+    QTest::mouseClick(m_live->aboutButton(), Qt::LeftButton);
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().startsWith(QLatin1String("Telvix live\r\nDisplays and exports live data")));
+    QVERIFY(answerer.texts.first().contains(QLatin1String("Program version: ")));
+}
+
+QTEST_MAIN(TstLiveWindow)
+#include "tst_livewindow.moc"

@@ -1,0 +1,303 @@
+// The application object without a window: the command line in all its combinations,
+// the persisted geometry and the reaction to an opened device.
+#include "connectionmodelmanager.h"
+#include "datamodelconvertermanager.h"
+#include "livestructureddatamodel.h"
+#include "recorders.h"
+#include "telvixlive.h"
+#include "testsettings.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Implements the visual hooks by recording them.
+class RecordingLive : public TelvixLive
+{
+    Q_OBJECT
+
+public:
+    explicit RecordingLive(const QStringList &arguments)
+        : TelvixLive(QCoreApplication::instance(), QStringList{QStringLiteral("Telvix_live")} + arguments)
+        , fileChooser(std::make_unique<RecordingFileChooser>(converterManager(), dataModel()))
+        , formatChooser(std::make_unique<RecordingFormatChooser>(converterManager()))
+    {
+        restoreWindowAndApplyCommandLine();
+    }
+
+    void showWindow() override { shown = true; }
+    void resizeWindow(const QSize &s) override { size = s; }
+    void moveWindow(const QPoint &p) override { position = p; }
+    void setDebugMode(bool debugMode) override { debug = debugMode; }
+    QSize windowSize() const override { return size; }
+    QPoint windowPosition() const override { return position; }
+    Orvand::OutputFileChooser *outputFileChooser() const override { return fileChooser.get(); }
+    Orvand::OutputFormatChooser *outputFormatChooser() const override { return formatChooser.get(); }
+    void showInformation(const QString &text, const QString &informativeText) override
+    {
+        boxes.append(QStringLiteral("information|%1|%2").arg(text, informativeText));
+    }
+    void showWarning(const QString &text, const QString &informativeText) override
+    {
+        boxes.append(QStringLiteral("warning|%1|%2").arg(text, informativeText));
+    }
+    void showDataPage() override { ++dataPageShown; }
+
+    std::unique_ptr<RecordingFileChooser> fileChooser;
+    std::unique_ptr<RecordingFormatChooser> formatChooser;
+    bool shown = false;
+    bool debug = false;
+    QSize size;
+    QPoint position;
+    QStringList boxes;
+    int dataPageShown = 0;
+};
+
+} // namespace
+
+class TstTelvixLive : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void commandLine_data();
+    void commandLine();
+    void boxesOfTheCommandLine_data();
+    void boxesOfTheCommandLine();
+    void unknownFormatKeepsTheStoredChoice();
+    void givenOutputFileIsNotStored();
+    void geometryIsRestoredAndStored();
+    void openedDeviceShowsTheDataPage();
+    void helpListsEveryOption();
+
+private:
+    QString expand(QString text) const;
+
+    std::unique_ptr<TestSettings> m_settings;
+    QTemporaryDir m_dir;
+};
+
+void TstTelvixLive::initTestCase()
+{
+    m_settings = std::make_unique<TestSettings>();
+    QVERIFY(m_dir.isValid());
+}
+
+void TstTelvixLive::init()
+{
+    TestSettings::clear();
+}
+
+QString TstTelvixLive::expand(QString text) const
+{
+    return text.replace(QStringLiteral("%DIR%"), m_dir.path());
+}
+
+void TstTelvixLive::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fileOrPath");
+    QTest::addColumn<bool>("fileEditable");
+    QTest::addColumn<bool>("autogenerate");
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("formatIndex");
+    QTest::addColumn<bool>("formatEditable");
+    QTest::addColumn<bool>("debug");
+
+    QTest::newRow("no options") << QStringList() << "" << true << true << "" << "" << 0 << true << false;
+    QTest::newRow("format in lower case locks the chooser")
+        << QStringList{"--outputformat", "ziv"} << "" << true << true << "" << "" << 2 << false << false;
+    QTest::newRow("explicit editable format wins")
+        << QStringList{"--outputformat", "ZIV", "--outputformat-usereditable", "true"} << "" << true << true
+        << "" << "" << 2 << true << false;
+    QTest::newRow("format editable off alone")
+        << QStringList{"--outputformat-usereditable=false"} << "" << true << true << "" << "" << 0 << false
+        << false;
+    QTest::newRow("directory keeps generated names")
+        << QStringList{"--outputfile", "%DIR%"} << "%DIR%" << false << true << "" << "" << 0 << true << false;
+    QTest::newRow("file switches generated names off")
+        << QStringList{"--outputfile", "%DIR%/result.xml"} << "%DIR%/result.xml" << false << false << ""
+        << "" << 0 << true << false;
+    QTest::newRow("explicit autogenerate wins")
+        << QStringList{"--outputfile", "%DIR%/result.xml", "--outputfilename-autogenerate", "true"}
+        << "%DIR%/result.xml" << false << true << "" << "" << 0 << true << false;
+    QTest::newRow("explicit editable file wins")
+        << QStringList{"--outputfile", "%DIR%/result.xml", "--outputfile-usereditable", "1"}
+        << "%DIR%/result.xml" << true << false << "" << "" << 0 << true << false;
+    QTest::newRow("no reads as true")
+        << QStringList{"--outputfile-usereditable", "no"} << "" << true << true << "" << "" << 0 << true << false;
+    QTest::newRow("FALSE reads as false")
+        << QStringList{"--outputfile-usereditable", "FALSE"} << "" << false << true << "" << "" << 0 << true
+        << false;
+    QTest::newRow("0 reads as false")
+        << QStringList{"--outputfilename-autogenerate", "0"} << "" << true << false << "" << "" << 0 << true
+        << false;
+    QTest::newRow("empty file changes nothing")
+        << QStringList{"--outputfile="} << "" << true << true << "" << "" << 0 << true << false;
+    QTest::newRow("base name and extension")
+        << QStringList{"--outputfilename-basename", "probe", "--outputfilename-extension", "xml"} << "" << true
+        << true << "probe" << "xml" << 0 << true << false;
+    QTest::newRow("debug") << QStringList{"--debug"} << "" << true << true << "" << "" << 0 << true << true;
+    QTest::newRow("single measurement of the console program")
+        << QStringList{"--outputformat", "ZIV", "--outputfile", "%DIR%/single.xml"} << "%DIR%/single.xml"
+        << false << false << "" << "" << 2 << false << false;
+}
+
+void TstTelvixLive::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fileOrPath);
+    QFETCH(bool, fileEditable);
+    QFETCH(bool, autogenerate);
+    QFETCH(QString, baseName);
+    QFETCH(QString, extension);
+    QFETCH(int, formatIndex);
+    QFETCH(bool, formatEditable);
+    QFETCH(bool, debug);
+    for (QString &argument : arguments)
+        argument = expand(argument);
+
+    RecordingLive live(arguments);
+    QVERIFY2(live.boxes.isEmpty(), qPrintable(live.boxes.join(QLatin1Char('\n'))));
+    QVERIFY(live.runEventLoop());
+    QCOMPARE(live.fileChooser->fileOrPath(), expand(fileOrPath));
+    QCOMPARE(live.fileChooser->usereditable(), fileEditable);
+    QCOMPARE(live.fileChooser->autogenerate(), autogenerate);
+    QCOMPARE(live.fileChooser->baseName(), baseName);
+    QCOMPARE(live.fileChooser->extension(), extension);
+    QCOMPARE(live.converterManager()->currentIndex(), formatIndex);
+    QCOMPARE(live.formatChooser->currentIndex, formatIndex);
+    QCOMPARE(live.formatChooser->usereditable, formatEditable);
+    QCOMPARE(live.debug, debug);
+}
+
+void TstTelvixLive::boxesOfTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("boxKinds");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<bool>("runEventLoop");
+
+    QTest::newRow("about") << QStringList{"--about"} << QStringList{"information"} << "Telvix live\r\n"
+                           << false;
+    QTest::newRow("help") << QStringList{"--help"} << QStringList{"information"} << "Usage: " << false;
+    QTest::newRow("help with about: about first")
+        << QStringList{"--help", "--about"} << QStringList{"information", "information"} << "Telvix live\r\n"
+        << false;
+    QTest::newRow("unknown option")
+        << QStringList{"--colour", "red"} << QStringList{"warning"}
+        << "Application called with incorrect parameters. Unknown option 'colour'." << true;
+    QTest::newRow("missing value")
+        << QStringList{"--outputfile"} << QStringList{"warning"}
+        << "Application called with incorrect parameters. Missing value after '--outputfile'." << true;
+    QTest::newRow("unknown option with about")
+        << QStringList{"--about", "--bogus"} << QStringList{"warning", "information"}
+        << "Application called with incorrect parameters. Unknown option 'bogus'." << false;
+}
+
+void TstTelvixLive::boxesOfTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, boxKinds);
+    QFETCH(QString, firstText);
+    QFETCH(bool, runEventLoop);
+
+    RecordingLive live(arguments);
+    QStringList kinds;
+    for (const QString &box : qAsConst(live.boxes))
+        kinds.append(box.section(QLatin1Char('|'), 0, 0));
+    QCOMPARE(kinds, boxKinds);
+    const QString first = live.boxes.first().section(QLatin1Char('|'), 1, 1);
+    QVERIFY2(first.startsWith(firstText), qPrintable(first));
+    QCOMPARE(live.runEventLoop(), runEventLoop);
+    if (kinds.first() == QLatin1String("warning")) // the help text explains the mistake
+        QCOMPARE(live.boxes.first().section(QLatin1Char('|'), 2), live.helpText());
+    if (arguments.contains(QStringLiteral("--help"))) // help comes last
+        QCOMPARE(live.boxes.last(), QStringLiteral("information|%1|").arg(live.helpText()));
+}
+
+void TstTelvixLive::unknownFormatKeepsTheStoredChoice()
+{
+    QSettings().setValue(QStringLiteral("OutputFormatChooser/outputFormat"), 1);
+    RecordingLive live({QStringLiteral("--outputformat"), QStringLiteral("xml")});
+    QCOMPARE(live.boxes,
+             QStringList{QStringLiteral("warning|The requested output format \"xml\" is unknown.|"
+                                        "Allowed output formats are: DATA1, CSV, ZIV.")});
+    QCOMPARE(live.converterManager()->currentIndex(), 1);
+    QVERIFY(live.formatChooser->usereditable);
+}
+
+void TstTelvixLive::givenOutputFileIsNotStored()
+{
+    const QString stored = m_dir.filePath(QStringLiteral("stored"));
+    QSettings().setValue(QStringLiteral("OutputFileChooser/fileOrPath"), stored);
+    {
+        RecordingLive live({QStringLiteral("--outputfile"), m_dir.filePath(QStringLiteral("given.xml")),
+                            QStringLiteral("--outputformat"), QStringLiteral("CSV"),
+                            QStringLiteral("--outputfilename-basename"), QStringLiteral("probe")});
+        QCOMPARE(live.fileChooser->fileOrPath(), m_dir.filePath(QStringLiteral("given.xml")));
+    }
+    QCOMPARE(QSettings().value(QStringLiteral("OutputFileChooser/fileOrPath")).toString(), stored);
+    QVERIFY(!QSettings().contains(QStringLiteral("OutputFormatChooser/outputFormat")));
+    RecordingLive next({});
+    QCOMPARE(next.fileChooser->fileOrPath(), stored);
+    QVERIFY(next.fileChooser->baseName().isEmpty());
+    QCOMPARE(next.converterManager()->currentIndex(), 0);
+}
+
+void TstTelvixLive::geometryIsRestoredAndStored()
+{
+    {
+        RecordingLive live({});
+        QCOMPARE(live.size, QSize(640, 480));
+        QCOMPARE(live.position, QPoint(200, 200));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Orvand GmbH"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Telvix live"));
+        live.size = QSize(1280, 800);
+        live.position = QPoint(10, 20);
+        live.onAboutToQuit();
+        QVERIFY(live.connectionManager()->connections().isEmpty()); // threads ended
+    }
+    RecordingLive again({});
+    QCOMPARE(again.size, QSize(1280, 800));
+    QCOMPARE(again.position, QPoint(10, 20));
+}
+
+void TstTelvixLive::openedDeviceShowsTheDataPage()
+{
+    using Orvand::ConnectionModel;
+    RecordingLive live({});
+    live.onErrorChanged(ConnectionModel::ErrorDeviceAccess, ConnectionModel::ActionOpen);
+    live.onErrorChanged(ConnectionModel::ErrorNone, ConnectionModel::ActionSearch);
+    live.onErrorChanged(ConnectionModel::ErrorNone, ConnectionModel::ActionWrite);
+    QCOMPARE(live.dataPageShown, 0);
+    live.onErrorChanged(ConnectionModel::ErrorNone, ConnectionModel::ActionOpen);
+    QCOMPARE(live.dataPageShown, 1);
+}
+
+void TstTelvixLive::helpListsEveryOption()
+{
+    RecordingLive live({});
+    const QString help = live.helpText();
+    for (const char *option : {"--about", "--debug", "--help", "--outputfile <file>",
+                               "--outputfile-usereditable <bool>", "--outputfilename-autogenerate <bool>",
+                               "--outputfilename-basename <basename>", "--outputfilename-extension <extension>",
+                               "--outputformat <format>", "--outputformat-usereditable <bool>"}) {
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+    // The parser wraps long descriptions.
+    const QString flowing = help.simplified();
+    QVERIFY(flowing.contains(QLatin1String("Allowed output formats are: DATA1, CSV, ZIV.")));
+    QVERIFY(flowing.contains(QLatin1String("Displays and exports live data from Orvand measurement devices.")));
+    // Every description starts on the line below its option.
+    QVERIFY(help.contains(QRegularExpression(QStringLiteral("--about *\r?\n +Displays information"))));
+}
+
+QTEST_MAIN(TstTelvixLive)
+#include "tst_telvixlive.moc"

@@ -1,0 +1,342 @@
+// The data view's pages and cells, the status log and the raw data view, each driven
+// by the real data model or by real (stand-in) connections behind a real manager.
+#include "connectionmodelmanager.h"
+#include "dataview.h"
+#include "livestructureddatamodel.h"
+#include "rawdataview.h"
+#include "standinconnection.h"
+#include "statusview.h"
+#include "testsettings.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using Orvand::ConnectionModel;
+using Telvix::DataItem;
+
+namespace {
+
+struct Page
+{
+    QString title;
+    QStringList cells; // "name=value"
+};
+
+class RecordingDataView : public Orvand::DataView
+{
+    Q_OBJECT
+
+public:
+    using DataView::DataView;
+
+    int pageCount() const override { return pages.size(); }
+    void setPageCount(int count) override
+    {
+        ++pageCountChanges;
+        pages.resize(qMax(count, 1));
+        for (Page &page : pages)
+            page = Page();
+    }
+    void setPageTitle(int page, const QString &title) override { pages[page].title = title; }
+    void setPageData(int page, const QList<DataItem> &items) override
+    {
+        pages[page].cells.clear();
+        for (const DataItem &item : items)
+            pages[page].cells.append(item.name + QLatin1Char('=') + item.value);
+        lastItems = items;
+    }
+
+    QVector<Page> pages;
+    QList<DataItem> lastItems;
+    int pageCountChanges = 0;
+};
+
+class RecordingStatusView : public Orvand::StatusView
+{
+    Q_OBJECT
+
+public:
+    using StatusView::StatusView;
+    void appendLine(const QString &line) override { lines.append(line); }
+
+    // The lines without their leading time.
+    QStringList untimed() const
+    {
+        QStringList result;
+        for (const QString &line : lines)
+            result.append(line.mid(line.indexOf(QLatin1String(": ")) + 2));
+        return result;
+    }
+
+    QStringList lines;
+};
+
+class RecordingRawDataView : public Orvand::RawDataView
+{
+    Q_OBJECT
+
+public:
+    using RawDataView::RawDataView;
+    void setDebugMode(bool) override {}
+    void showRawText(const QString &text) override { shown.append(text); }
+    QStringList shown;
+};
+
+QString demoFile(const char *name)
+{
+    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+} // namespace
+
+class TstViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptySetShowsOnePageWithoutTitle();
+    void everyMeasurementBlockGetsItsPage();
+    void cellsFollowTheLinesAndReuseTheirPages();
+    void itemWithoutNameShowsItsId();
+    void cellText_data();
+    void cellText();
+    void pausedViewCatchesUpOnResume();
+
+    void statusLogOfSearchOpenPollClose();
+    void statusLogInDebugMode();
+    void failedPollIsLoggedWithItsCounts();
+    void rawViewShowsEveryAnswerAndEmptiesOnClose();
+
+private:
+    void receive(const QString &answer);
+    bool waitFor(ConnectionModel::ActionType action, const char *method, const QString &address = QString(),
+                 const QString &data = QString());
+
+    std::unique_ptr<TestSettings> m_settings;
+    std::unique_ptr<Orvand::StructuredDataModel> m_model;
+    std::unique_ptr<Orvand::ConnectionModelManager> m_manager;
+    StandInConnection *m_connection = nullptr; // owned by m_manager
+};
+
+void TstViews::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvand Test"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_views"));
+    m_settings = std::make_unique<TestSettings>();
+}
+
+void TstViews::init()
+{
+    TestSettings::clear();
+    m_model = std::make_unique<Orvand::StructuredDataModel>(nullptr);
+    m_connection = new FirstStandIn(QStringLiteral("Stand-in"),
+                                    {StandInConnection::device(QStringLiteral("Probe A"), QStringLiteral("1"),
+                                                               QStringLiteral("A1")),
+                                     StandInConnection::device(QStringLiteral("Probe B"), QStringLiteral("2"),
+                                                               QStringLiteral("B2"))});
+    m_manager = std::make_unique<Orvand::ConnectionModelManager>(QList<ConnectionModel *>{m_connection});
+}
+
+void TstViews::cleanup()
+{
+    m_manager.reset();
+    m_model.reset();
+}
+
+void TstViews::receive(const QString &answer)
+{
+    m_model->onReceivedDataChanged(answer, nullptr, QString(), QStringLiteral("DATA1"));
+}
+
+// Runs one operation of the stand-in through its thread and waits for its end.
+bool TstViews::waitFor(ConnectionModel::ActionType action, const char *method, const QString &address,
+                       const QString &data)
+{
+    QSignalSpy finished(m_manager.get(), &Orvand::ConnectionModelManager::errorChanged);
+    if (action == ConnectionModel::ActionWrite)
+        QMetaObject::invokeMethod(m_connection, method, Qt::QueuedConnection, Q_ARG(QString, address),
+                                  Q_ARG(QString, data));
+    else if (!address.isEmpty())
+        QMetaObject::invokeMethod(m_connection, method, Qt::QueuedConnection, Q_ARG(QString, address));
+    else
+        QMetaObject::invokeMethod(m_connection, method, Qt::QueuedConnection);
+    for (int waited = 0; waited < 100; ++waited) {
+        for (const QList<QVariant> &signal : qAsConst(finished)) {
+            if (signal.at(1).value<ConnectionModel::ActionType>() == action) {
+                QTest::qWait(50); // the idle signal that follows
+                return true;
+            }
+        }
+        finished.wait(100);
+    }
+    return false;
+}
+
+void TstViews::emptySetShowsOnePageWithoutTitle()
+{
+    RecordingDataView view(m_model.get());
+    receive(demoFile("measurement_KorontaSTX.txt"));
+    QCOMPARE(view.pages.size(), 3);
+    receive(QString());
+    QCOMPARE(view.pages.size(), 1);
+    QCOMPARE(view.pages.first().title, QString());
+    QCOMPARE(view.pages.first().cells, QStringList());
+}
+
+void TstViews::everyMeasurementBlockGetsItsPage()
+{
+    RecordingDataView view(m_model.get());
+    receive(demoFile("measurement_KorontaSTX.txt"));
+    QCOMPARE(view.pages.size(), 3);
+    QCOMPARE(view.pages.at(0).title, QStringLiteral("Device Informations"));
+    QCOMPARE(view.pages.at(1).title, QStringLiteral("BImSchV Measurement"));
+    QCOMPARE(view.pages.at(2).title, QStringLiteral("O2/CO Measurement"));
+    for (const Page &page : qAsConst(view.pages)) {
+        for (const QString &cell : page.cells) {
+            QVERIFY2(!cell.startsWith(QLatin1String("Status1=")), qPrintable(cell));
+            QVERIFY2(!cell.startsWith(QLatin1String("Measurement application=")), qPrintable(cell));
+        }
+    }
+    // The device information: the lines before the first block (plus the producer).
+    QVERIFY(view.pages.at(0).cells.contains(QStringLiteral("Device producer=Orvand GmbH")));
+    QVERIFY(!view.pages.at(1).cells.isEmpty());
+    QVERIFY(!view.pages.at(2).cells.isEmpty());
+}
+
+void TstViews::cellsFollowTheLinesAndReuseTheirPages()
+{
+    RecordingDataView view(m_model.get());
+    receive(QStringLiteral("241;CAELIX ST\r\n115;14\r\n4;1\r\n5;1.1\r\n7;-1\r\n"));
+    QCOMPARE(view.pages.size(), 2);
+    QCOMPARE(view.pages.at(1).title, QStringLiteral("Pressure Measurement"));
+    QCOMPARE(view.pages.at(1).cells, (QStringList{"Temperature 1=1.1", "Temperature 2=-1"}));
+    const int changes = view.pageCountChanges;
+
+    // The same shape again keeps the pages and only refills them.
+    receive(QStringLiteral("241;CAELIX ST\r\n115;14\r\n4;1\r\n5;1.2\r\n"));
+    QCOMPARE(view.pageCountChanges, changes);
+    QCOMPARE(view.pages.at(1).cells, QStringList{"Temperature 1=1.2"});
+}
+
+void TstViews::itemWithoutNameShowsItsId()
+{
+    RecordingDataView view(m_model.get());
+    receive(QStringLiteral("172;7\r\n5;1.5\r\n"));
+    QCOMPARE(view.pages.size(), 1);
+    QCOMPARE(view.pages.first().title, QStringLiteral("Device Informations"));
+    QCOMPARE(view.pages.first().cells, (QStringList{"(ID 172)=7", "Temperature 1=1.5"}));
+}
+
+void TstViews::cellText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("expected");
+    const QString frame = "<div style=\"font-size:xx-large;font-weight:bold\">%1</div>";
+    QTest::newRow("with unit") << "1.5" << int(Telvix::UnitDegreeCelsius) << frame.arg("1.5 \u00b0C");
+    QTest::newRow("without unit no trailing blank") << "CAELIX ST" << int(Telvix::UnitNone) << frame.arg("CAELIX ST");
+    QTest::newRow("markup stays text") << "<b>&" << int(Telvix::UnitPpm) << frame.arg("&lt;b&gt;&amp; ppm");
+}
+
+void TstViews::cellText()
+{
+    QFETCH(QString, value);
+    QFETCH(int, unit);
+    QFETCH(QString, expected);
+    DataItem item;
+    item.value = value;
+    item.unit = Telvix::MeasurementUnit(unit);
+    QCOMPARE(Orvand::DataView::cellRichText(item), expected);
+}
+
+void TstViews::pausedViewCatchesUpOnResume()
+{
+    RecordingDataView view(m_model.get());
+    receive(QStringLiteral("5;1.5\r\n"));
+    view.setUpdatesActive(false);
+    receive(QStringLiteral("5;2.5\r\n"));
+    QCOMPARE(view.pages.first().cells, QStringList{"Temperature 1=1.5"});
+    view.setUpdatesActive(true);
+    QCOMPARE(view.pages.first().cells, QStringList{"Temperature 1=2.5"});
+}
+
+void TstViews::statusLogOfSearchOpenPollClose()
+{
+    RecordingStatusView log(m_manager.get());
+    QVERIFY(waitFor(ConnectionModel::ActionReset, "reset"));
+    log.lines.clear();
+    QVERIFY(waitFor(ConnectionModel::ActionSearch, "search"));
+    QVERIFY(waitFor(ConnectionModel::ActionOpen, "open", QStringLiteral("B2")));
+    QVERIFY(waitFor(ConnectionModel::ActionWrite, "write", QStringLiteral("B2"), QStringLiteral("DATA1")));
+    QVERIFY(waitFor(ConnectionModel::ActionClose, "close", QStringLiteral("B2")));
+    QCOMPARE(log.untimed(), (QStringList{
+                                "Stand-in: Searching for devices...",
+                                "Stand-in: Searching for devices succeed.",
+                                "Stand-in: Found 2 device(s).",
+                                "Stand-in: Probe B: Opening connection...",
+                                "Stand-in: Probe B: Opening connection succeed.",
+                                "Stand-in: Probe B: Closing connection...",
+                                "Stand-in: Probe B: Closing connection succeed.",
+                                "Stand-in: Probe B: Data packages received/requested: 1/1.",
+                            }));
+    // The time leads every line in the locale's long format.
+    const QString time = log.lines.first().section(QLatin1String(": "), 0, 0);
+    QVERIFY2(time.contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d"))), qPrintable(time));
+}
+
+void TstViews::statusLogInDebugMode()
+{
+    RecordingStatusView log(m_manager.get());
+    log.setDebugMode(true);
+    QVERIFY(waitFor(ConnectionModel::ActionSearch, "search"));
+    QVERIFY(waitFor(ConnectionModel::ActionOpen, "open", QStringLiteral("A1")));
+    log.lines.clear();
+    QVERIFY(waitFor(ConnectionModel::ActionWrite, "write", QStringLiteral("A1"), QStringLiteral("DATA1")));
+    QCOMPARE(log.untimed(), QStringList{"Stand-in: Probe A: Received 24 byte(s)."});
+}
+
+void TstViews::failedPollIsLoggedWithItsCounts()
+{
+    RecordingStatusView log(m_manager.get());
+    QVERIFY(waitFor(ConnectionModel::ActionSearch, "search"));
+    QVERIFY(waitFor(ConnectionModel::ActionWrite, "write", QStringLiteral("A1"), QStringLiteral("DATA1")));
+    log.lines.clear();
+    // A write whose answer was spoilt, as a connection kind reports it.
+    emit m_manager->errorChanged(ConnectionModel::ErrorInvalidData, ConnectionModel::ActionWrite, m_connection,
+                                 QStringLiteral("A1"));
+    QCOMPARE(log.untimed(), (QStringList{
+                                "Stand-in: Probe A: Writing data failed (ERROR: Received invalid data).",
+                                "Stand-in: Probe A: Received 24 byte(s).",
+                                "Stand-in: Probe A: Data packages received/requested: 1/1.",
+                            }));
+    log.lines.clear();
+    emit m_manager->errorChanged(ConnectionModel::ErrorNotOpen, ConnectionModel::ActionClose, m_connection,
+                                 QStringLiteral("Z9"));
+    QCOMPARE(log.untimed(), (QStringList{
+                                "Stand-in: Closing connection failed (ERROR: There is no open connection).",
+                                "Stand-in: Data packages received/requested: 1/1.",
+                            }));
+}
+
+void TstViews::rawViewShowsEveryAnswerAndEmptiesOnClose()
+{
+    RecordingRawDataView raw(m_manager.get());
+    QVERIFY(waitFor(ConnectionModel::ActionSearch, "search"));
+    QVERIFY(waitFor(ConnectionModel::ActionWrite, "write", QStringLiteral("A1"), QStringLiteral("DATA1")));
+    QVERIFY(waitFor(ConnectionModel::ActionWrite, "write", QStringLiteral("A1"), QStringLiteral("VERSION")));
+    const QString answer = QStringLiteral("1;01.02.20\r\n2;10:11:12\r\n");
+    QCOMPARE(raw.shown.mid(raw.shown.size() - 2), (QStringList{answer, answer}));
+    QVERIFY(waitFor(ConnectionModel::ActionClose, "close", QStringLiteral("A1")));
+    QCOMPARE(raw.shown.last(), QString());
+}
+
+QTEST_MAIN(TstViews)
+#include "tst_views.moc"

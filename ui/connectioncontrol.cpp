@@ -1,0 +1,162 @@
+#include "connectioncontrol.h"
+
+#include "connectionmodelmanager.h"
+
+#include <QSettings>
+
+namespace Orvand {
+
+namespace {
+const QString settingsGroup = QStringLiteral("ConnectionControl");
+}
+
+ConnectionControl::ConnectionControl(ConnectionModelManager *connectionManager, QObject *parent)
+    : QObject(parent)
+    , m_connectionManager(connectionManager)
+{
+    connect(m_connectionManager, &ConnectionModelManager::currentActionChanged, this,
+            &ConnectionControl::onCurrentActionChanged);
+    connect(m_connectionManager, &ConnectionModelManager::errorChanged, this,
+            &ConnectionControl::onErrorChanged);
+}
+
+QString ConnectionControl::settingsKey(const ConnectionModel *connection)
+{
+    const QString className = QString::fromLatin1(connection->metaObject()->className());
+    return className.mid(className.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+void ConnectionControl::showConnections()
+{
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    QStringList names;
+    for (const ConnectionModel *connection : connections)
+        names.append(connection->name());
+    setConnectionNames(names);
+
+    QSettings settings;
+    settings.beginGroup(settingsGroup);
+    QList<bool> chosen;
+    for (const ConnectionModel *connection : connections)
+        chosen.append(settings.value(settingsKey(connection), true).toBool());
+    settings.endGroup();
+    for (int i = 0; i < chosen.size(); ++i)
+        setConnectionChecked(i, chosen.at(i));
+}
+
+void ConnectionControl::setConnectionNames(const QStringList &names)
+{
+    showConnectionNames(names);
+    while (m_statuses.size() > names.size())
+        m_statuses.removeLast();
+    while (m_statuses.size() < names.size())
+        m_statuses.append(StatusNeutral);
+}
+
+int ConnectionControl::rememberedStatus(int index) const
+{
+    return m_statuses.value(index, StatusNeutral);
+}
+
+void ConnectionControl::setConnectionStatus(int index, int status)
+{
+    if (index < 0 || index >= m_statuses.size())
+        return;
+    m_statuses[index] = status;
+    showConnectionStatus(index, isConnectionChosen(index) ? status : int(StatusNeutral));
+}
+
+void ConnectionControl::setConnectionChecked(int index, bool checked)
+{
+    showConnectionChecked(index, checked);
+    applyChoice(index, checked);
+}
+
+void ConnectionControl::applyChoice(int index, bool checked)
+{
+    showConnectionStatus(index, checked ? rememberedStatus(index) : int(StatusNeutral));
+    onConnectionChoiceChanged(index, checked);
+}
+
+void ConnectionControl::onConnectionChoiceChanged(int index, bool checked)
+{
+    emit connectionChoiceChanged(index, checked);
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    if (index < 0 || index >= connections.size())
+        return;
+    QSettings settings;
+    settings.beginGroup(settingsGroup);
+    settings.setValue(settingsKey(connections.at(index)), checked);
+    settings.endGroup();
+    settings.sync();
+}
+
+void ConnectionControl::invokeOnChosen(ConnectionModel::ActionType skippedAction, const char *method)
+{
+    m_connectionManager->stopRepeatedWrite();
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    for (int i = 0; i < connections.size(); ++i) {
+        ConnectionModel *connection = connections.at(i);
+        if (connection->currentAction() != skippedAction && isConnectionChosen(i))
+            QMetaObject::invokeMethod(connection, method, Qt::QueuedConnection);
+    }
+}
+
+void ConnectionControl::onResetButtonClicked()
+{
+    invokeOnChosen(ConnectionModel::ActionReset, "reset");
+}
+
+void ConnectionControl::onSearchButtonClicked()
+{
+    invokeOnChosen(ConnectionModel::ActionSearch, "search");
+}
+
+QList<int> ConnectionControl::matchingKinds(const ConnectionModel *connection) const
+{
+    QList<int> kinds;
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    const QString name = connection->name();
+    for (int i = 0; i < connections.size(); ++i) {
+        if (connections.at(i)->name() == name)
+            kinds.append(i);
+    }
+    return kinds;
+}
+
+namespace {
+bool isBusyAction(ConnectionModel::ActionType action)
+{
+    return action == ConnectionModel::ActionReset || action == ConnectionModel::ActionSearch;
+}
+} // namespace
+
+void ConnectionControl::onCurrentActionChanged(ConnectionModel::ActionType currentAction,
+                                               ConnectionModel *connection, const QString &address)
+{
+    if (address.isEmpty() && currentAction != ConnectionModel::ActionNone
+        && currentAction != ConnectionModel::ActionWrite) {
+        const QList<int> kinds = matchingKinds(connection);
+        for (int kind : kinds)
+            setConnectionStatus(kind, StatusRunning);
+    }
+    if (isBusyAction(currentAction))
+        setBusy(true);
+}
+
+void ConnectionControl::onErrorChanged(ConnectionModel::ErrorType error,
+                                       ConnectionModel::ActionType errorAction,
+                                       ConnectionModel *connection, const QString &address)
+{
+    const QList<int> kinds = matchingKinds(connection);
+    for (int kind : kinds) {
+        if (error == ConnectionModel::ErrorNone)
+            setConnectionStatus(kind, StatusSuccess);
+        else if (address.isEmpty())
+            setConnectionStatus(kind, StatusFailure);
+    }
+    if (isBusyAction(errorAction))
+        setBusy(false);
+}
+
+} // namespace Orvand

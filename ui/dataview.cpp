@@ -1,0 +1,74 @@
+#include "dataview.h"
+
+#include "livestructureddatamodel.h"
+
+#include <QCoreApplication>
+
+namespace Orvand {
+
+DataView::DataView(StructuredDataModel *dataModel, QObject *parent)
+    : QObject(parent)
+    , m_dataModel(dataModel)
+{
+    connect(m_dataModel, &PlainDataModel::dataChanged, this, &DataView::onDataChanged);
+}
+
+void DataView::setUpdatesActive(bool updatesActive)
+{
+    m_updatesActive = updatesActive;
+    onDataChanged();
+}
+
+QString DataView::cellRichText(const Telvix::DataItem &item)
+{
+    const QString unit = Telvix::unitText(item.unit);
+    return QStringLiteral("<div style=\"font-size:xx-large;font-weight:bold\">%1%2</div>")
+        .arg(item.value.toHtmlEscaped(),
+             unit.isEmpty() ? QString() : QLatin1Char(' ') + unit.toHtmlEscaped());
+}
+
+QString DataView::displayName(const Telvix::DataItem &item)
+{
+    const QString name = QCoreApplication::translate("data1Description", item.name.toUtf8().constData());
+    return name.isEmpty() ? tr("(ID %1)").arg(item.id) : name;
+}
+
+QString DataView::applicationTitle(const Telvix::DataItem &item)
+{
+    const QString name = Telvix::applicationName(Telvix::applicationFromText(item.value));
+    return QCoreApplication::translate("capbDescription", name.toUtf8().constData());
+}
+
+void DataView::onDataChanged()
+{
+    if (!m_updatesActive)
+        return;
+    const QList<Telvix::DataItem> items = m_dataModel->sortedByIndex();
+    int blocks = 0;
+    for (const Telvix::DataItem &item : items) {
+        if (item.id == PlainDataModel::applicationItemId)
+            ++blocks;
+    }
+    if (pageCount() != blocks + 1 || items.isEmpty())
+        setPageCount(blocks + 1);
+    if (items.isEmpty())
+        return;
+
+    setPageTitle(0, tr("Device Informations"));
+    int page = 0;
+    QList<Telvix::DataItem> group;
+    for (Telvix::DataItem item : items) {
+        if (item.id == PlainDataModel::applicationItemId) {
+            setPageData(page, group);
+            ++page;
+            group.clear();
+            setPageTitle(page, applicationTitle(item));
+        }
+        item.name = displayName(item);
+        if (item.id != PlainDataModel::applicationItemId && item.id != PlainDataModel::statusItemId)
+            group.append(item);
+    }
+    setPageData(page, group);
+}
+
+} // namespace Orvand

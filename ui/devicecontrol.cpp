@@ -1,0 +1,129 @@
+#include "devicecontrol.h"
+
+#include "connectioncontrol.h"
+#include "connectionmodelmanager.h"
+#include "controlstatus.h"
+
+namespace Orvand {
+
+namespace {
+
+const QString pollRequest = QStringLiteral("DATA1");
+
+void invokeWithAddress(ConnectionModel *connection, const char *method, const QString &address)
+{
+    QMetaObject::invokeMethod(connection, method, Qt::QueuedConnection, Q_ARG(QString, address));
+}
+
+} // namespace
+
+DeviceControl::DeviceControl(ConnectionModelManager *connectionManager,
+                             ConnectionControl *connectionControl, QObject *parent)
+    : QObject(parent)
+    , m_connectionManager(connectionManager)
+    , m_connectionControl(connectionControl)
+{
+    connect(m_connectionManager, &ConnectionModelManager::currentActionChanged, this,
+            &DeviceControl::onCurrentActionChanged);
+    connect(m_connectionManager, &ConnectionModelManager::errorChanged, this,
+            &DeviceControl::onErrorChanged);
+    connect(m_connectionManager, &ConnectionModelManager::searchResultListChanged, this,
+            &DeviceControl::onSearchResultListChanged);
+    if (m_connectionControl) {
+        connect(m_connectionControl, &ConnectionControl::connectionChoiceChanged, this,
+                &DeviceControl::onConnectionChoiceChanged);
+    }
+}
+
+void DeviceControl::showCachedDevices()
+{
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    for (ConnectionModel *connection : connections)
+        connection->loadSearchResults();
+}
+
+void DeviceControl::onSearchResultListChanged()
+{
+    SearchResultList devices;
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    for (int i = 0; i < connections.size(); ++i) {
+        if (!m_connectionControl || m_connectionControl->isConnectionChosen(i))
+            devices += connections.at(i)->searchResultList();
+    }
+    sortSearchResults(devices);
+    m_devices = devices;
+    setDeviceButtons(m_devices);
+}
+
+void DeviceControl::onConnectionChoiceChanged()
+{
+    onSearchResultListChanged();
+}
+
+bool DeviceControl::matches(int index, const ConnectionModel *connection, const QString &address) const
+{
+    const SearchResult &device = m_devices.at(index);
+    return device.connection && device.connection->name() == connection->name()
+        && device.address == address;
+}
+
+void DeviceControl::onCurrentActionChanged(ConnectionModel::ActionType currentAction,
+                                           ConnectionModel *connection, const QString &address)
+{
+    if (!address.isEmpty() && currentAction != ConnectionModel::ActionNone
+        && currentAction != ConnectionModel::ActionWrite) {
+        for (int i = 0; i < m_devices.size(); ++i) {
+            if (matches(i, connection, address))
+                setDeviceButtonStatus(i, StatusRunning);
+        }
+    }
+    if (currentAction == ConnectionModel::ActionReset) {
+        for (int i = 0; i < m_devices.size(); ++i) {
+            const ConnectionModel *owner = m_devices.at(i).connection;
+            if (owner && owner->name() == connection->name())
+                setDeviceButtonStatus(i, StatusNeutral);
+        }
+    }
+}
+
+void DeviceControl::onErrorChanged(ConnectionModel::ErrorType error,
+                                   ConnectionModel::ActionType errorAction,
+                                   ConnectionModel *connection, const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    const bool succeeded = error == ConnectionModel::ErrorNone;
+    int status = succeeded ? StatusSuccess : StatusFailure;
+    if (errorAction == ConnectionModel::ActionClose)
+        status = StatusNeutral;
+    for (int i = 0; i < m_devices.size(); ++i) {
+        if (matches(i, connection, address))
+            setDeviceButtonStatus(i, status);
+    }
+    if (succeeded && errorAction == ConnectionModel::ActionOpen)
+        m_connectionManager->startRepeatedWrite(connection, address, pollRequest, pollIntervalMs);
+}
+
+void DeviceControl::onDeviceButtonClicked(int buttonIndex)
+{
+    if (buttonIndex < 0 || buttonIndex >= m_devices.size())
+        return;
+    const SearchResult device = m_devices.at(buttonIndex);
+    if (!device.connection)
+        return;
+    if (!m_connectionManager->isRepeatedWriteActive()) {
+        invokeWithAddress(device.connection, "open", device.address);
+        return;
+    }
+    ConnectionModel *polled = m_connectionManager->repeatedWriteConnection();
+    const QString polledAddress = m_connectionManager->repeatedWriteAddress();
+    m_connectionManager->stopRepeatedWrite();
+    if (polled)
+        invokeWithAddress(polled, "close", polledAddress);
+    const bool samePolled = polled && polled->name() == device.connection->name()
+        && polledAddress == device.address;
+    if (!samePolled)
+        invokeWithAddress(device.connection, "open", device.address);
+}
+
+} // namespace Orvand

@@ -1,0 +1,22 @@
+#include "outputclipboard.h"
+
+#include "datamodelconvertermanager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace Orvand {
+
+OutputClipboard::OutputClipboard(DataModelConverterManager *converterManager, QObject *parent)
+    : QObject(parent)
+    , m_clipboard(QGuiApplication::clipboard())
+    , m_converterManager(converterManager)
+{
+}
+
+void OutputClipboard::copyCurrentConvertedDataToClipboard()
+{
+    m_clipboard->setText(m_converterManager->convertedData(), QClipboard::Clipboard);
+}
+
+} // namespace Orvand

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QClipboard;
+
+namespace Orvand {
+
+class DataModelConverterManager;
+
+// Copies the current converted data, as it is, to the system clipboard.
+class OutputClipboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OutputClipboard(DataModelConverterManager *converterManager, QObject *parent = nullptr);
+
+public Q_SLOTS:
+    void copyCurrentConvertedDataToClipboard();
+
+private:
+    QClipboard *m_clipboard;                       // the application's; not owned
+    DataModelConverterManager *m_converterManager; // not owned
+};
+
+} // namespace Orvand

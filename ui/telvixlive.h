@@ -1,0 +1,117 @@
+#pragma once
+
+#include "connectionmodel.h"
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QCommandLineParser;
+class QCoreApplication;
+class QTranslator;
+
+namespace Orvand {
+class ConnectionModelManager;
+class DataModelConverterManager;
+class OutputFileChooser;
+class OutputFormatChooser;
+class StructuredDataModel;
+} // namespace Orvand
+
+// The application object of Telvix live: owns the connections, the data model and the
+// converters, reads the command line (which can preset and lock the output format and
+// file, so that another program can use this one to capture a single measurement),
+// loads the translations and keeps the window geometry. The window itself is built by
+// a subclass that implements the visual hooks.
+class TelvixLive : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The command line is the application's own.
+    explicit TelvixLive(QCoreApplication *application);
+    TelvixLive(QCoreApplication *application, const QStringList &arguments);
+    ~TelvixLive() override;
+
+    Orvand::ConnectionModelManager *connectionManager() const { return m_connectionManager.get(); }
+    Orvand::StructuredDataModel *dataModel() const { return m_dataModel.get(); }
+    Orvand::DataModelConverterManager *converterManager() const { return m_converterManager.get(); }
+
+    bool parseFailed() const { return m_parseFailed; }
+    // False when an option asked only for a box (about, help): no window then.
+    bool runEventLoop() const { return m_runEventLoop; }
+    QString helpText() const;
+    QString aboutText() const;
+
+    // Installs Qt's, the data layer's and the program's catalogues for language
+    // (e.g. "de_DE"; empty = the system locale), the English plural forms underneath.
+    void loadTranslations(const QString &language);
+
+    virtual void showWindow() = 0;
+    virtual void resizeWindow(const QSize &size) = 0;
+    virtual void moveWindow(const QPoint &position) = 0;
+    // Only ever switched on.
+    virtual void setDebugMode(bool debugMode) = 0;
+    virtual QSize windowSize() const = 0;
+    virtual QPoint windowPosition() const = 0;
+    virtual Orvand::OutputFileChooser *outputFileChooser() const = 0;
+    virtual Orvand::OutputFormatChooser *outputFormatChooser() const = 0;
+    // Modal boxes.
+    virtual void showInformation(const QString &text, const QString &informativeText) = 0;
+    virtual void showWarning(const QString &text, const QString &informativeText) = 0;
+    virtual void showDataPage() = 0;
+
+public Q_SLOTS:
+    void showAboutRequested();
+    // Ends the connections' threads and remembers the window geometry.
+    void onAboutToQuit();
+    // A device that has just been opened brings its data to the front.
+    void onErrorChanged(Orvand::ConnectionModel::ErrorType error,
+                        Orvand::ConnectionModel::ActionType errorAction);
+
+protected:
+    // The last step of building the window: restores its geometry, then applies the
+    // command line (explicit options after the ones they imply).
+    void restoreWindowAndApplyCommandLine();
+
+private:
+    enum Option {
+        OptionAbout,
+        OptionDebug,
+        OptionHelp,
+        OptionOutputFile,
+        OptionOutputFileUsereditable,
+        OptionOutputFilenameAutogenerate,
+        OptionOutputFilenameBasename,
+        OptionOutputFilenameExtension,
+        OptionOutputFormat,
+        OptionOutputFormatUsereditable,
+    };
+
+    void setApplicationData();
+    void addOptions();
+    // The option is given with a non-empty value.
+    bool hasValue(Option option) const;
+    QString value(Option option) const;
+    bool booleanValue(Option option) const;
+    void restoreGeometry();
+    void applyOutputFileOptions();
+    void applyOutputFormatOptions();
+    void installTranslator(const QString &fileName);
+
+    QCoreApplication *m_application; // not owned
+    std::unique_ptr<QCommandLineParser> m_parser;
+    std::unique_ptr<Orvand::ConnectionModelManager> m_connectionManager;
+    std::unique_ptr<Orvand::StructuredDataModel> m_dataModel;
+    std::unique_ptr<Orvand::DataModelConverterManager> m_converterManager;
+    QList<QCommandLineOption> m_options;
+    bool m_parseFailed = false;
+    bool m_runEventLoop = true;
+    QList<QTranslator *> m_translators; // children of the application
+};
