@@ -1,0 +1,187 @@
+#pragma once
+
+#include "data1parser.h"
+#include "searchresult.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace Orvand {
+
+// Base of every connection kind of the live-data program.
+//
+// The five operations reset, search, open, close and write are complete sequences of
+// state changes and signals; a connection kind only fills the do... hooks. Each
+// connection object lives in a worker thread of its own (ConnectionModelManager) and
+// is driven through queued calls, e.g.
+//     QMetaObject::invokeMethod(connection, "write", Qt::QueuedConnection,
+//                               Q_ARG(QString, address), Q_ARG(QString, QStringLiteral("DATA1")));
+// so hooks may block their thread (sleeps, polling loops of some seconds).
+//
+// Every operation ends with errorChanged(error, operation, ...) followed by
+// currentActionChanged(ActionNone, ...). The getters may be called from any thread.
+//
+// Writing a connection kind:
+// - set the display name in the constructor with setName(tr("...")) and keep the
+//   class name: it names the search-result cache ("SearchResults/<class>").
+// - implement doReset, doSearch, doOpen, doClose and doWrite (they run in the
+//   connection's thread, one at a time, and report through their ErrorType).
+// - doWrite hands back the answer's payload only; the base decodes and announces it.
+//   A kind that reads from a stream collects the answer with collectReply(), which
+//   applies the framing of isReplyComplete() and the retry limit.
+// - close the open device in the destructor: if (isOpen()) close(openAddress());
+//   (the base cannot do it because the hooks are gone by then).
+class ConnectionModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ActionType {
+        ActionNone = 0,
+        ActionReset = 1,
+        ActionSearch = 2,
+        ActionOpen = 3,
+        ActionClose = 4,
+        ActionWrite = 5,
+    };
+    Q_ENUM(ActionType)
+
+    enum ErrorType {
+        ErrorNone = 0,
+        ErrorDongleAccess = 1,
+        ErrorDeviceAccess = 2,
+        ErrorInvalidData = 3,
+        ErrorAlreadyOpen = 4,
+        ErrorNotOpen = 5,
+        ErrorInterrupted = 6,
+        ErrorNotSupported = 7,
+    };
+    Q_ENUM(ErrorType)
+
+    // collectReply waits this often for more bytes before it gives up.
+    static constexpr int replyTries = 8;
+    // The largest frame the two-byte length prefix can announce (payload plus the ten
+    // framing bytes); a buffer beyond it can never become a valid answer.
+    static constexpr int maximumReplySize = 0xFFFF + 10;
+
+    explicit ConnectionModel(QObject *parent = nullptr);
+    ~ConnectionModel() override;
+
+    // The operations; call them queued in the connection's thread.
+    Q_INVOKABLE virtual bool reset();
+    Q_INVOKABLE virtual bool search();
+    Q_INVOKABLE virtual bool open(const QString &address);
+    Q_INVOKABLE virtual bool close(const QString &address);
+    Q_INVOKABLE virtual bool write(const QString &address, const QString &dataToWrite);
+
+    virtual SearchResultList searchResultList() const;
+    // The cache lives in the organisation-wide settings, shared with the console program.
+    virtual void saveSearchResults();
+    virtual void loadSearchResults();
+    virtual QString receivedData() const;
+    virtual QString name() const;
+    // Which instrument generation answered; never Data1Dialect::None (a request other
+    // than "DATA1" counts as Current).
+    virtual Telvix::Data1Dialect dataDialect(const QByteArray &receivedBytes,
+                                             const QString &writtenData) const;
+    virtual ActionType currentAction() const;
+    virtual ErrorType error() const;
+    virtual QString statusMessage() const;
+    virtual bool isOpen() const;
+    virtual QString openAddress() const;
+    virtual int requestCount() const;
+    virtual int successCount() const;
+
+    // Answer framing on a stream, asked after every piece that arrives:
+    // - LegacyLf: the answer ends with LF and NUL; length = buffer size. While it is
+    //   incomplete the call sleeps 200 ms to pace the caller's polling.
+    // - every other dialect: two bytes big-endian payload length L, the payload, then
+    //   eight trailing bytes; complete with at least L + 10 bytes and when verifyReply()
+    //   accepts the buffer ("Wrong data checksum" otherwise).
+    // In both cases the answer is replyPayload(buffer, length): L bytes from byte 2.
+    virtual bool isReplyComplete(const QByteArray &buffer, Telvix::Data1Dialect dialect,
+                                 quint16 &length);
+    static QByteArray replyPayload(const QByteArray &buffer, quint16 length);
+
+Q_SIGNALS:
+    void searchResultListChanged(Orvand::SearchResultList searchResultList,
+                                 Orvand::ConnectionModel *connection);
+    void receivedDataChanged(QString receivedData, Orvand::ConnectionModel *connection,
+                             QString address, QString writtenData);
+    void currentActionChanged(Orvand::ConnectionModel::ActionType currentAction,
+                              Orvand::ConnectionModel *connection, QString address);
+    // errorAction is the operation that just finished.
+    void errorChanged(Orvand::ConnectionModel::ErrorType error,
+                      Orvand::ConnectionModel::ActionType errorAction,
+                      Orvand::ConnectionModel *connection, QString address);
+    void statusMessageChanged(QString statusMessage, Orvand::ConnectionModel *connection,
+                              QString address);
+
+protected:
+    // Hooks, run in the connection's thread.
+    virtual ErrorType doReset() = 0;
+    // Fill results; the base sorts them and sets their connection.
+    virtual ErrorType doSearch(SearchResultList &results) = 0;
+    virtual ErrorType doOpen(const QString &address) = 0;
+    virtual ErrorType doClose() = 0;
+    // received arrives empty; put the answer's payload into it.
+    virtual ErrorType doWrite(const QString &dataToWrite, QByteArray &received) = 0;
+    // Checksum test of a complete length-prefixed buffer; the base accepts everything.
+    virtual bool verifyReply(const QByteArray &buffer);
+
+    // Appends whatever arrives within the caller's own time limit to buffer and tells
+    // whether anything arrived.
+    using WaitForData = std::function<bool(QByteArray &buffer)>;
+    // Collects one answer to dataToWrite: after every piece the dialect is determined
+    // and isReplyComplete() asked; the payload goes to received. Each wait that leaves
+    // the answer incomplete uses up one of the tries; then, or when the buffer outgrows
+    // maximumReplySize, the result is ErrorInvalidData and received stays empty.
+    ErrorType collectReply(const WaitForData &waitForData, const QString &dataToWrite,
+                           QByteArray &received, int tries = replyTries);
+
+    // Each setter stores the value and emits the matching signal.
+    void setName(const QString &name);
+    // Decodes bytes as ISO 8859-1 up to the first NUL, so every byte of the instrument
+    // reaches the parser unchanged; null bytes give a null text.
+    void setReceivedData(const QByteArray &bytes, const QString &address, const QString &writtenData);
+    // Stores the list, saves it to the settings cache and announces it.
+    void setSearchResultList(const SearchResultList &list);
+    void setStatusMessage(const QString &text, const QString &address);
+    void setCurrentAction(ActionType action, const QString &address);
+    void setError(ErrorType error, const QString &address);
+
+    // The connection's thread has been asked to stop (application shutdown).
+    bool isInterruptionRequested() const;
+
+private:
+    bool finish(ErrorType error, const QString &address);
+    bool interrupted(const QString &address);
+    QString settingsGroup() const;
+    void setOpened(bool opened, const QString &address);
+    void restartCounts();
+
+    mutable QMutex m_mutex; // guards every field below; the UI thread reads them
+    SearchResultList m_searchResultList;
+    QString m_receivedData;
+    QString m_name;
+    ActionType m_currentAction = ActionNone;
+    ErrorType m_error = ErrorNone;
+    QString m_statusMessage;
+    bool m_opened = false;
+    QString m_openAddress;
+    int m_requestCount = 0;
+    int m_successCount = 0;
+};
+
+QString actionTypeText(int action);
+QString errorTypeText(int error);
+
+// Organisation whose settings hold the search-result caches when the application
+// has not set one.
+extern const QString defaultOrganizationName;
+
+} // namespace Orvand

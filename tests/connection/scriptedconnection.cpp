@@ -1,0 +1,153 @@
+#include "scriptedconnection.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+ScriptedConnection::ScriptedConnection(const QString &name)
+{
+    setName(name);
+}
+
+ScriptedConnection::~ScriptedConnection()
+{
+    if (isOpen())
+        close(openAddress());
+}
+
+void ScriptedConnection::setHookError(const QString &hook, ErrorType error)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_hookErrors.insert(hook, error);
+}
+
+void ScriptedConnection::setFound(const Orvand::SearchResultList &found)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_found = found;
+}
+
+void ScriptedConnection::setAnswer(const QByteArray &answer)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_answer = answer;
+}
+
+void ScriptedConnection::setPieces(const QList<QByteArray> &pieces)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_pieces = pieces;
+}
+
+void ScriptedConnection::setChecksumOk(bool ok)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_checksumOk = ok;
+}
+
+void ScriptedConnection::setWriteGated(bool gated)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_writeGated = gated;
+}
+
+QStringList ScriptedConnection::hookCalls() const
+{
+    QMutexLocker locker(&m_scriptMutex);
+    return m_hookCalls;
+}
+
+QList<QThread *> ScriptedConnection::hookThreads() const
+{
+    QMutexLocker locker(&m_scriptMutex);
+    return m_hookThreads;
+}
+
+int ScriptedConnection::writesStarted() const
+{
+    QMutexLocker locker(&m_scriptMutex);
+    return m_writesStarted;
+}
+
+void ScriptedConnection::ping()
+{
+    setStatusMessage(QStringLiteral("ping"), QString());
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::collect(const QList<QByteArray> &pieces,
+                                                               const QString &dataToWrite,
+                                                               QByteArray &received, int &waits)
+{
+    QList<QByteArray> left = pieces;
+    waits = 0;
+    const auto waitForData = [&](QByteArray &buffer) {
+        ++waits;
+        if (left.isEmpty())
+            return false;
+        const QByteArray piece = left.takeFirst();
+        buffer += piece;
+        return !piece.isEmpty();
+    };
+    return collectReply(waitForData, dataToWrite, received);
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::called(const QString &hook,
+                                                              const QString &argument)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    m_hookCalls.append(argument.isEmpty() ? hook : hook + QLatin1Char(' ') + argument);
+    m_hookThreads.append(QThread::currentThread());
+    return m_hookErrors.value(hook, ErrorNone);
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::doReset()
+{
+    return called(QStringLiteral("reset"));
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::doSearch(Orvand::SearchResultList &results)
+{
+    const ErrorType error = called(QStringLiteral("search"));
+    QMutexLocker locker(&m_scriptMutex);
+    results = m_found;
+    return error;
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::doOpen(const QString &address)
+{
+    return called(QStringLiteral("open"), address);
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::doClose()
+{
+    return called(QStringLiteral("close"));
+}
+
+Orvand::ConnectionModel::ErrorType ScriptedConnection::doWrite(const QString &dataToWrite,
+                                                               QByteArray &received)
+{
+    const ErrorType error = called(QStringLiteral("write"), dataToWrite);
+    bool gated = false;
+    QList<QByteArray> pieces;
+    {
+        QMutexLocker locker(&m_scriptMutex);
+        ++m_writesStarted;
+        gated = m_writeGated;
+        pieces = m_pieces;
+        received = m_answer;
+    }
+    if (gated)
+        writeGate.acquire();
+    if (!pieces.isEmpty()) {
+        int waits = 0;
+        return collect(pieces, dataToWrite, received, waits);
+    }
+    if (error != ErrorNone)
+        received.clear();
+    return error;
+}
+
+bool ScriptedConnection::verifyReply(const QByteArray &)
+{
+    QMutexLocker locker(&m_scriptMutex);
+    return m_checksumOk;
+}

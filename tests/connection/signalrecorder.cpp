@@ -1,0 +1,83 @@
+#include "signalrecorder.h"
+
+#include <QMetaEnum>
+#include <QTest>
+
+using Orvand::ConnectionModel;
+using Orvand::ConnectionModelManager;
+
+SignalRecorder::SignalRecorder(ConnectionModelManager *manager, QObject *parent)
+    : QObject(parent)
+{
+    connect(manager, &ConnectionModelManager::currentActionChanged, this,
+            [this](ConnectionModel::ActionType action, ConnectionModel *connection, const QString &address) {
+                record(QStringLiteral("action|%1|%2").arg(actionName(action), address), connection);
+            });
+    connect(manager, &ConnectionModelManager::errorChanged, this,
+            [this](ConnectionModel::ErrorType error, ConnectionModel::ActionType action,
+                   ConnectionModel *connection, const QString &address) {
+                record(QStringLiteral("error|%1|%2|%3").arg(errorName(error), actionName(action), address),
+                       connection);
+            });
+    connect(manager, &ConnectionModelManager::receivedDataChanged, this,
+            [this](const QString &text, ConnectionModel *connection, const QString &address,
+                   const QString &written) {
+                const QString shown = text.isNull() ? QStringLiteral("<null>") : text;
+                record(QStringLiteral("received|%1|%2|%3").arg(shown, address, written), connection);
+            });
+    connect(manager, &ConnectionModelManager::statusMessageChanged, this,
+            [this](const QString &text, ConnectionModel *connection, const QString &address) {
+                record(QStringLiteral("status|%1|%2").arg(text, address), connection);
+            });
+    connect(manager, &ConnectionModelManager::searchResultListChanged, this,
+            [this](const Orvand::SearchResultList &list, ConnectionModel *connection) {
+                m_lists.append(list);
+                record(QStringLiteral("list|%1").arg(list.size()), connection);
+            });
+}
+
+QString SignalRecorder::actionName(int action)
+{
+    const char *key = QMetaEnum::fromType<ConnectionModel::ActionType>().valueToKey(action);
+    return key ? QString::fromLatin1(key) : QString::number(action);
+}
+
+QString SignalRecorder::errorName(int error)
+{
+    const char *key = QMetaEnum::fromType<ConnectionModel::ErrorType>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QString::number(error);
+}
+
+void SignalRecorder::clear()
+{
+    m_log.clear();
+    m_lists.clear();
+    m_senders.clear();
+}
+
+bool SignalRecorder::waitFor(const QString &entry, int count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_log.count(entry) >= count; }, timeoutMs);
+}
+
+bool SignalRecorder::waitForEnd(const QString &action, const QString &address, int timeoutMs)
+{
+    const QString errorSuffix = QLatin1Char('|') + action + QLatin1Char('|') + address;
+    const QString idle = QStringLiteral("action|ActionNone|") + address;
+    return QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i + 1 < m_log.size(); ++i) {
+                if (m_log.at(i).startsWith(QLatin1String("error|")) && m_log.at(i).endsWith(errorSuffix)
+                    && m_log.at(i + 1) == idle)
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+void SignalRecorder::record(const QString &entry, ConnectionModel *connection)
+{
+    m_log.append(entry);
+    m_senders.append(connection);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "connectionmodel.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTextStream>
+
+#include <atomic>
+
+namespace Orvand {
+class ConnectionModelManager;
+class DataModelConverterManager;
+}
+
+// Runs the live-data chain without windows: search, open, poll for a while, close.
+// Every converted answer goes to standard output, progress and a timing summary to
+// standard error.
+class LiveDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString connectionName; // empty: the first connection
+        QString address;        // empty: the first device found
+        int seconds = 10;
+        int intervalMs = 500;
+        bool quiet = false;
+    };
+
+    LiveDriver(Orvand::ConnectionModelManager *connections,
+               Orvand::DataModelConverterManager *converters, const Options &options,
+               QObject *parent = nullptr);
+
+    // False when no connection carries the chosen name.
+    bool start();
+    int exitCode() const { return m_exitCode; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void onErrorChanged(Orvand::ConnectionModel::ErrorType error,
+                        Orvand::ConnectionModel::ActionType errorAction,
+                        Orvand::ConnectionModel *connection, const QString &address);
+    void onStatusMessageChanged(const QString &message, Orvand::ConnectionModel *connection);
+    void onConvertedDataChanged(const QString &convertedData);
+    void openFoundDevice();
+    void stopPolling();
+    void fail(const QString &text);
+    void printSummary();
+
+    Orvand::ConnectionModelManager *m_connections;
+    Orvand::DataModelConverterManager *m_converters;
+    Options m_options;
+    Orvand::ConnectionModel *m_connection = nullptr;
+    QString m_address;
+    bool m_polling = false;
+    int m_exitCode = 0;
+    QTextStream m_out;
+    QTextStream m_err;
+
+    // Delivery of an answer in the connection's thread, read on arrival of its conversion.
+    QElapsedTimer m_clock;
+    std::atomic<qint64> m_deliveredAt{-1};
+    int m_answers = 0;
+    qint64 m_latencySumNs = 0;
+    qint64 m_latencyMaxNs = 0;
+};

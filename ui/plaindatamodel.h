@@ -1,0 +1,54 @@
+#pragma once
+
+#include "connectionmodel.h"
+#include "data1parser.h"
+#include "datadescription.h"
+#include "dataitem.h"
+
+#include <QList>
+#include <QObject>
+
+namespace Orvand {
+
+class ConnectionModelManager;
+
+// The data set of the last DATA1 answer of the open device. Each answer replaces the
+// content as a whole; a reset or a closed connection empties it. Readers get
+// implicitly shared copies, so a later answer never changes what they hold.
+class PlainDataModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Follows the manager's answers and actions; without a manager the slots are
+    // driven by the caller.
+    explicit PlainDataModel(ConnectionModelManager *connectionManager, QObject *parent = nullptr);
+
+    static constexpr int applicationItemId = 115; // names the measurement application
+    static constexpr int statusItemId = 4;        // status number, not listed in the data view
+
+    ConnectionModelManager *connectionManager() const { return m_connectionManager; }
+    const Telvix::DataDescriptionTable &dataDescription() const { return m_dataDescription; }
+
+    Telvix::DataMultiHash items() const { return m_items; }
+    // The items in the order of their lines in the answer.
+    QList<Telvix::DataItem> sortedByIndex() const;
+
+public Q_SLOTS:
+    virtual void onCurrentActionChanged(Orvand::ConnectionModel::ActionType currentAction);
+    virtual void onReceivedDataChanged(const QString &receivedData,
+                                       Orvand::ConnectionModel *connection,
+                                       const QString &address, const QString &writtenData);
+
+Q_SIGNALS:
+    // After every replacement or clearing, also when the content did not change.
+    void dataChanged();
+
+private:
+    ConnectionModelManager *m_connectionManager; // not owned
+    Telvix::DataDescriptionTable m_dataDescription;
+    Telvix::Data1Parser m_parser;
+    Telvix::DataMultiHash m_items;
+};
+
+} // namespace Orvand
