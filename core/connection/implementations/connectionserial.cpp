@@ -1,0 +1,162 @@
+#include "connectionserial.h"
+
+#include <QSerialPortInfo>
+
+namespace Orvand {
+
+namespace {
+
+struct IdentityKeys
+{
+    QString separator;
+    QString name;
+    QString serialNumber;
+};
+
+IdentityKeys identityKeys(Telvix::Data1Dialect dialect)
+{
+    switch (dialect) {
+    case Telvix::Data1Dialect::LegacyLf:
+        return {QStringLiteral("\n"), QStringLiteral("80;"), QStringLiteral("3;")};
+    case Telvix::Data1Dialect::LegacyCrLf:
+        return {QStringLiteral("\r\n"), QStringLiteral("80;"), QStringLiteral("244;")};
+    default:
+        return {QStringLiteral("\r\n"), QStringLiteral("241;"), QStringLiteral("248;")};
+    }
+}
+
+// The value of the first line that starts with key. Matching only at line starts keeps
+// a short key such as "3;" from picking the value of "243;".
+QString lineValue(const QString &text, const QString &key, const QString &separator)
+{
+    for (int at = text.indexOf(key); at >= 0; at = text.indexOf(key, at + 1)) {
+        if (at != 0 && !text.midRef(0, at).endsWith(separator))
+            continue;
+        const int valueStart = at + key.size();
+        const int end = text.indexOf(separator, valueStart);
+        return end < 0 ? QString() : text.mid(valueStart, end - valueStart);
+    }
+    return QString();
+}
+
+} // namespace
+
+ConnectionSerial::ConnectionSerial(QObject *parent)
+    : ConnectionModel(parent)
+    , m_port(this)
+{
+    setName(tr("Serial Port"));
+}
+
+ConnectionSerial::~ConnectionSerial()
+{
+    if (isOpen())
+        close(openAddress());
+}
+
+SearchResult ConnectionSerial::searchResultForPort(const QString &description, const QString &portName)
+{
+    SearchResult result;
+    result.name = description;
+    if (description == QStringLiteral("Standardmäßgige Seriell-über-Bluetooth-Verbindung"))
+        result.name = QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung");
+    result.serialNumber = portName;
+    result.address = portName;
+    return result;
+}
+
+ConnectionSerial::Identity ConnectionSerial::identify(const QByteArray &answer,
+                                                     Telvix::Data1Dialect dialect)
+{
+    const int end = answer.indexOf('\0');
+    const QString text = QString::fromUtf8(answer.constData(), end < 0 ? answer.size() : end);
+    const IdentityKeys keys = identityKeys(dialect);
+    return {lineValue(text, keys.name, keys.separator),
+            lineValue(text, keys.serialNumber, keys.separator)};
+}
+
+ConnectionModel::ErrorType ConnectionSerial::doReset()
+{
+    closePort();
+    return ErrorNone;
+}
+
+ConnectionModel::ErrorType ConnectionSerial::doSearch(SearchResultList &results)
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports)
+        results.append(searchResultForPort(port.description(), port.portName()));
+    return ErrorNone;
+}
+
+ConnectionModel::ErrorType ConnectionSerial::doOpen(const QString &address)
+{
+    closePort();
+    m_port.setPortName(address);
+    m_port.setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite))
+        return ErrorDeviceAccess;
+    m_identifyPending = true;
+    return ErrorNone;
+}
+
+ConnectionModel::ErrorType ConnectionSerial::doClose()
+{
+    closePort();
+    return ErrorNone;
+}
+
+ConnectionModel::ErrorType ConnectionSerial::doWrite(const QString &dataToWrite, QByteArray &received)
+{
+    received.clear();
+    // Whatever a previous, abandoned answer left behind must not join this one.
+    m_port.clear(QSerialPort::AllDirections);
+    m_port.write(dataToWrite.toLatin1());
+    m_port.waitForBytesWritten(requestWrittenWaitMs);
+
+    const ErrorType result = collectReply(
+        [this](QByteArray &buffer) { return waitForPiece(buffer); }, dataToWrite, received);
+    if (result == ErrorNone && m_identifyPending) {
+        renameOpenDevice(identify(received, dataDialect(received, dataToWrite)));
+        m_identifyPending = false;
+    }
+    return result;
+}
+
+bool ConnectionSerial::waitForPiece(QByteArray &buffer)
+{
+    // Bytes read while the request was being written are already waiting.
+    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(replyWaitMs))
+        return false;
+    buffer += m_port.readAll();
+    return true;
+}
+
+void ConnectionSerial::renameOpenDevice(const Identity &identity)
+{
+    SearchResultList list = searchResultList();
+    const QString address = openAddress();
+    for (SearchResult &result : list) {
+        if (result.address != address)
+            continue;
+        if (!identity.name.isEmpty())
+            result.name = identity.name;
+        if (!identity.serialNumber.isEmpty())
+            result.serialNumber = identity.serialNumber;
+    }
+    setSearchResultList(list);
+}
+
+void ConnectionSerial::closePort()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.clear(QSerialPort::AllDirections);
+    m_port.close();
+}
+
+} // namespace Orvand

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "connectionmodel.h"
+
+#include <QSerialPort>
+
+namespace Orvand {
+
+// Instruments behind a serial port: cable ports and Bluetooth serial links that the
+// system presents as serial ports. The first answer after an open names the
+// instrument in the port's search result.
+class ConnectionSerial : public ConnectionModel
+{
+    Q_OBJECT
+
+public:
+    // How long one wait for more answer bytes may take; collectReply() allows
+    // replyTries of them.
+    static constexpr int replyWaitMs = 250;
+    static constexpr int requestWrittenWaitMs = 500;
+
+    explicit ConnectionSerial(QObject *parent = nullptr);
+    ~ConnectionSerial() override;
+
+    // One search result per port. The Windows driver of Bluetooth serial links
+    // misspells its German description; the result shows it corrected.
+    static SearchResult searchResultForPort(const QString &description, const QString &portName);
+
+    // The instrument's model and serial number in an answer of the given generation;
+    // an empty text where the answer does not say.
+    struct Identity
+    {
+        QString name;
+        QString serialNumber;
+    };
+    static Identity identify(const QByteArray &answer, Telvix::Data1Dialect dialect);
+
+protected:
+    ErrorType doReset() override;
+    ErrorType doSearch(SearchResultList &results) override;
+    ErrorType doOpen(const QString &address) override;
+    ErrorType doClose() override;
+    ErrorType doWrite(const QString &dataToWrite, QByteArray &received) override;
+
+private:
+    void closePort();
+    bool waitForPiece(QByteArray &buffer);
+    void renameOpenDevice(const Identity &identity);
+
+    bool m_identifyPending = true;
+    QSerialPort m_port; // a child, so that it follows the connection into its thread
+};
+
+} // namespace Orvand

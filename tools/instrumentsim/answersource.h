@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data1parser.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The DATA1 texts the simulated instrument answers with, in the line ends of its
+// generation, and the framing that generation puts around them on the line.
+class AnswerSource
+{
+public:
+    explicit AnswerSource(Telvix::Data1Dialect generation);
+
+    // Answers in turn with these files, one DATA1 text each. Line ends are adapted to
+    // the generation; every other byte is sent as stored.
+    bool loadFiles(const QStringList &paths);
+    // The two answers recorded from a current-generation instrument.
+    bool loadRecordedAnswers();
+    // Fresh values for every answer, computed like the demo connection's.
+    void useGenerator();
+
+    QByteArray nextText();
+    QString errorString() const { return m_errorString; }
+
+    // Current and CR LF generations: two bytes big-endian payload length, the payload,
+    // eight check bytes. LF generation: two length bytes, then the text, ended by LF
+    // and NUL (the reader finds the end by that pair).
+    static QByteArray frame(const QByteArray &text, Telvix::Data1Dialect generation);
+    static QByteArray generatedText(Telvix::Data1Dialect generation, int counter, int random,
+                                    const QDateTime &moment);
+    static QByteArray withLineEnds(QByteArray text, Telvix::Data1Dialect generation);
+    static QString generationName(Telvix::Data1Dialect generation);
+
+private:
+    Telvix::Data1Dialect m_generation;
+    QList<QByteArray> m_texts; // empty: generate
+    int m_next = 0;
+    int m_counter = 10;
+    QString m_errorString;
+};
