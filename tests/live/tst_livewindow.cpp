@@ -138,16 +138,24 @@ void TstLiveWindow::startWindow(const QStringList &arguments)
 
 void TstLiveWindow::openDemoDevice()
 {
+    // Only the demo instrument takes part; other kinds would search real ports.
     Orvand::ConnectionControlWidget *connections = m_live->connectionControl();
-    QCOMPARE(connections->checkBoxes().size(), 1);
-    QCOMPARE(connections->checkBoxes().first()->text(), QStringLiteral("Demo Connection"));
+    Orvand::StatusCheckBox *demo = nullptr;
+    const QList<Orvand::StatusCheckBox *> kinds = connections->checkBoxes();
+    for (Orvand::StatusCheckBox *kind : kinds) {
+        if (kind->text() == QLatin1String("Demo Connection"))
+            demo = kind;
+        else if (kind->isChecked())
+            QTest::mouseClick(kind, Qt::LeftButton);
+    }
+    QVERIFY(demo && demo->isChecked());
     QCOMPARE(m_live->tabs()->currentIndex(), 0);
 
     QTest::mouseClick(connections->searchButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_live->deviceControl()->buttons().size(), 1, 15000);
     Orvand::StatusPushButton *device = m_live->deviceControl()->buttons().first();
     QCOMPARE(device->text(), QStringLiteral("Demo Device\r\n99999\r\nDemo Connection"));
-    QTRY_COMPARE_WITH_TIMEOUT(connections->checkBoxes().first()->status(), int(Orvand::StatusSuccess), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(demo->status(), int(Orvand::StatusSuccess), 15000);
 
     QTest::mouseClick(device, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_live->tabs()->currentIndex(), m_live->dataPageIndex(), 15000);
