@@ -1,7 +1,6 @@
 #include "connectionmodel.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QThread>
 
@@ -113,7 +112,7 @@ bool ConnectionModel::write(const QString &address, const QString &dataToWrite)
     if (openAddress() != address)
         open(address);
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         ++m_requestCount;
     }
     setCurrentAction(ActionWrite, address);
@@ -126,7 +125,7 @@ bool ConnectionModel::write(const QString &address, const QString &dataToWrite)
     const ErrorType result = doWrite(dataToWrite, received);
     setReceivedData(received, address, dataToWrite);
     if (result == ErrorNone) {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         ++m_successCount;
     }
     return finish(result, address);
@@ -270,61 +269,61 @@ void ConnectionModel::loadSearchResults()
 
 SearchResultList ConnectionModel::searchResultList() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_searchResultList;
 }
 
 QString ConnectionModel::receivedData() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_receivedData;
 }
 
 QString ConnectionModel::name() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_name;
 }
 
 ConnectionModel::ActionType ConnectionModel::currentAction() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_currentAction;
 }
 
 ConnectionModel::ErrorType ConnectionModel::error() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_error;
 }
 
 QString ConnectionModel::statusMessage() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_statusMessage;
 }
 
 bool ConnectionModel::isOpen() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_opened;
 }
 
 QString ConnectionModel::openAddress() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_openAddress;
 }
 
 int ConnectionModel::requestCount() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_requestCount;
 }
 
 int ConnectionModel::successCount() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_successCount;
 }
 
@@ -332,7 +331,7 @@ int ConnectionModel::successCount() const
 
 void ConnectionModel::setName(const QString &name)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_name = name;
 }
 
@@ -345,7 +344,7 @@ void ConnectionModel::setReceivedData(const QByteArray &bytes, const QString &ad
         text = QString::fromLatin1(bytes.constData(), end < 0 ? bytes.size() : end);
     }
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_receivedData = text;
     }
     emit receivedDataChanged(text, this, address, writtenData);
@@ -354,7 +353,7 @@ void ConnectionModel::setReceivedData(const QByteArray &bytes, const QString &ad
 void ConnectionModel::setSearchResultList(const SearchResultList &list)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_searchResultList = list;
     }
     saveSearchResults();
@@ -364,7 +363,7 @@ void ConnectionModel::setSearchResultList(const SearchResultList &list)
 void ConnectionModel::setStatusMessage(const QString &text, const QString &address)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_statusMessage = text;
     }
     emit statusMessageChanged(text, this, address);
@@ -373,7 +372,7 @@ void ConnectionModel::setStatusMessage(const QString &text, const QString &addre
 void ConnectionModel::setCurrentAction(ActionType action, const QString &address)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_currentAction = action;
     }
     emit currentActionChanged(action, this, address);
@@ -383,7 +382,7 @@ void ConnectionModel::setError(ErrorType error, const QString &address)
 {
     ActionType action = ActionNone;
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_error = error;
         action = m_currentAction;
     }
@@ -392,14 +391,14 @@ void ConnectionModel::setError(ErrorType error, const QString &address)
 
 void ConnectionModel::setOpened(bool opened, const QString &address)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_opened = opened;
     m_openAddress = address;
 }
 
 void ConnectionModel::restartCounts()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_requestCount = 0;
     m_successCount = 0;
 }

@@ -4,11 +4,11 @@
 #include "searchresult.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <mutex>
 
 namespace Orvand {
 
@@ -164,7 +164,9 @@ private:
     void setOpened(bool opened, const QString &address);
     void restartCounts();
 
-    mutable QMutex m_mutex; // guards every field below; the UI thread reads them
+    // Guards every field below; the user-interface thread reads them. A standard mutex
+    // rather than QMutex so that ThreadSanitizer sees the ordering it gives.
+    mutable std::mutex m_mutex;
     SearchResultList m_searchResultList;
     QString m_receivedData;
     QString m_name;

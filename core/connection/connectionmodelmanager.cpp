@@ -40,14 +40,7 @@ ConnectionModelManager::~ConnectionModelManager()
 
 void ConnectionModelManager::startConnection(ConnectionModel *connection)
 {
-    // Queued before the move: the call travels with the object and runs first thing
-    // in its thread.
-    QMetaObject::invokeMethod(connection, "reset", Qt::QueuedConnection);
-    auto *thread = new QThread; // owned through m_threads, deleted after it has ended
-    m_threads.append(thread);
-    connection->moveToThread(thread);
-    thread->start(QThread::InheritPriority);
-
+    // Connected before the thread runs, so that not even the first reset's signals are lost.
     connect(connection, &ConnectionModel::searchResultListChanged, this,
             &ConnectionModelManager::searchResultListChanged);
     connect(connection, &ConnectionModel::receivedDataChanged, this,
@@ -58,6 +51,14 @@ void ConnectionModelManager::startConnection(ConnectionModel *connection)
             &ConnectionModelManager::errorChanged);
     connect(connection, &ConnectionModel::statusMessageChanged, this,
             &ConnectionModelManager::statusMessageChanged);
+
+    // Queued before the move: the call travels with the object and runs first thing
+    // in its thread.
+    QMetaObject::invokeMethod(connection, "reset", Qt::QueuedConnection);
+    auto *thread = new QThread; // owned through m_threads, deleted after it has ended
+    m_threads.append(thread);
+    connection->moveToThread(thread);
+    thread->start(QThread::InheritPriority);
 }
 
 QList<ConnectionModel *> ConnectionModelManager::connections() const

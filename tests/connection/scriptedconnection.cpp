@@ -1,6 +1,5 @@
 #include "scriptedconnection.h"
 
-#include <QMutexLocker>
 #include <QThread>
 
 ScriptedConnection::ScriptedConnection(const QString &name)
@@ -16,55 +15,55 @@ ScriptedConnection::~ScriptedConnection()
 
 void ScriptedConnection::setHookError(const QString &hook, ErrorType error)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_hookErrors.insert(hook, error);
 }
 
 void ScriptedConnection::setFound(const Orvand::SearchResultList &found)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_found = found;
 }
 
 void ScriptedConnection::setAnswer(const QByteArray &answer)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_answer = answer;
 }
 
 void ScriptedConnection::setPieces(const QList<QByteArray> &pieces)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_pieces = pieces;
 }
 
 void ScriptedConnection::setChecksumOk(bool ok)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_checksumOk = ok;
 }
 
 void ScriptedConnection::setWriteGated(bool gated)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_writeGated = gated;
 }
 
 QStringList ScriptedConnection::hookCalls() const
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     return m_hookCalls;
 }
 
 QList<QThread *> ScriptedConnection::hookThreads() const
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     return m_hookThreads;
 }
 
 int ScriptedConnection::writesStarted() const
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     return m_writesStarted;
 }
 
@@ -93,7 +92,7 @@ Orvand::ConnectionModel::ErrorType ScriptedConnection::collect(const QList<QByte
 Orvand::ConnectionModel::ErrorType ScriptedConnection::called(const QString &hook,
                                                               const QString &argument)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_hookCalls.append(argument.isEmpty() ? hook : hook + QLatin1Char(' ') + argument);
     m_hookThreads.append(QThread::currentThread());
     return m_hookErrors.value(hook, ErrorNone);
@@ -107,7 +106,7 @@ Orvand::ConnectionModel::ErrorType ScriptedConnection::doReset()
 Orvand::ConnectionModel::ErrorType ScriptedConnection::doSearch(Orvand::SearchResultList &results)
 {
     const ErrorType error = called(QStringLiteral("search"));
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     results = m_found;
     return error;
 }
@@ -129,7 +128,7 @@ Orvand::ConnectionModel::ErrorType ScriptedConnection::doWrite(const QString &da
     bool gated = false;
     QList<QByteArray> pieces;
     {
-        QMutexLocker locker(&m_scriptMutex);
+        const std::lock_guard<std::mutex> locker(m_scriptMutex);
         ++m_writesStarted;
         gated = m_writeGated;
         pieces = m_pieces;
@@ -148,6 +147,6 @@ Orvand::ConnectionModel::ErrorType ScriptedConnection::doWrite(const QString &da
 
 bool ScriptedConnection::verifyReply(const QByteArray &)
 {
-    QMutexLocker locker(&m_scriptMutex);
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
     return m_checksumOk;
 }

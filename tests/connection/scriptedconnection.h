@@ -4,8 +4,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSemaphore>
+
+#include <mutex>
 
 class QThread;
 
@@ -55,7 +56,7 @@ protected:
 private:
     ErrorType called(const QString &hook, const QString &argument = QString());
 
-    mutable QMutex m_scriptMutex; // the test thread scripts, the connection's thread runs
+    mutable std::mutex m_scriptMutex; // the test thread scripts, the connection's thread runs
     QHash<QString, ErrorType> m_hookErrors;
     Orvand::SearchResultList m_found;
     QByteArray m_answer = QByteArrayLiteral("1;answer");

@@ -121,7 +121,7 @@ void TestConnectionDemo::answerLayout()
 
 void TestConnectionDemo::searchOpenWriteWithRealDelays()
 {
-    Orvand::ConnectionModelManager manager;
+    Orvand::ConnectionModelManager manager({new ConnectionDemo});
     SignalRecorder recorder(&manager);
     ConnectionModel *demo = manager.connections().first();
     QVERIFY(recorder.waitFor(QStringLiteral("action|ActionNone|"))); // the manager's reset at start

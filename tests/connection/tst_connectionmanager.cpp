@@ -16,6 +16,20 @@
 using Orvand::ConnectionModel;
 using Orvand::ConnectionModelManager;
 
+namespace {
+
+ConnectionModel *findDemo(const ConnectionModelManager &manager)
+{
+    const QList<ConnectionModel *> connections = manager.connections();
+    for (ConnectionModel *connection : connections) {
+        if (qobject_cast<Orvand::ConnectionDemo *>(connection))
+            return connection;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 class TestConnectionManager : public QObject
 {
     Q_OBJECT
@@ -129,16 +143,27 @@ void TestConnectionManager::programOffersTheDemoConnection()
 {
     ConnectionModelManager manager;
     const QList<ConnectionModel *> connections = manager.connections();
-    QCOMPARE(connections.size(), 1);
-    QVERIFY(qobject_cast<Orvand::ConnectionDemo *>(connections.first()));
-    QCOMPARE(connections.first()->name(), QStringLiteral("Demo Connection"));
+    QStringList names;
+    int demos = 0;
+    for (ConnectionModel *connection : connections) {
+        names.append(connection->name().toLower());
+        if (qobject_cast<Orvand::ConnectionDemo *>(connection)) {
+            ++demos;
+            QCOMPARE(connection->name(), QStringLiteral("Demo Connection"));
+        }
+    }
+    QCOMPARE(demos, 1);
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(names, sorted);
 }
 
 void TestConnectionManager::shutdownWithOpenDeviceAndWriteInProgress()
 {
     ConnectionModelManager manager;
     SignalRecorder recorder(&manager);
-    ConnectionModel *demo = manager.connections().first();
+    ConnectionModel *demo = findDemo(manager);
+    QVERIFY(demo);
     QPointer<ConnectionModel> watchedDemo = demo;
     QPointer<QThread> watchedThread = demo->thread();
 

@@ -204,7 +204,7 @@ void TestPlainDataModel::readersKeepTheirCopy()
 
 void TestPlainDataModel::demoChainFillsAndClosingEmpties()
 {
-    Orvand::ConnectionModelManager manager;
+    Orvand::ConnectionModelManager manager({new Orvand::ConnectionDemo});
     StructuredDataModel model(&manager);
     QSignalSpy changed(&model, &Orvand::PlainDataModel::dataChanged);
     QVERIFY(changed.wait(20000)); // the manager's reset at start clears
