@@ -1,6 +1,7 @@
 #include "connectionmodelmanager.h"
 
 #include "connectiondemo.h"
+#include "connectionserial.h"
 
 #include <QThread>
 
@@ -10,7 +11,7 @@ namespace Orvand {
 
 QList<ConnectionModel *> ConnectionModelManager::createConnections()
 {
-    return {new ConnectionDemo};
+    return {new ConnectionDemo, new ConnectionSerial};
 }
 
 ConnectionModelManager::ConnectionModelManager()
