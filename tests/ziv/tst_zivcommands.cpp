@@ -560,11 +560,15 @@ void TestZivCommands::instrumentToPcWithoutMeasurements()
 
 void TestZivCommands::singleStartWithoutLiveProgram()
 {
+    // A copy in a folder of its own: the build folder holds the real live program.
+    const QString bin = path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QFile::copy(QStringLiteral(TELVIX_ZIV_PROGRAM), bin + QStringLiteral("/Telvix_ZIV")));
     QVERIFY(writeFile(path(QStringLiteral("start.xml")), "<SingleStart TransmissionId=\"S-1\"/>"));
-    const Run result = run({QStringLiteral("-O"), QStringLiteral("start.xml"), QStringLiteral("single.xml")}, {});
+    const Run result = run({QStringLiteral("-O"), QStringLiteral("start.xml"), QStringLiteral("single.xml")}, {},
+                           bin + QStringLiteral("/Telvix_ZIV"));
     QCOMPARE(result.exitCode, 1);
-    const QString expected = QStringLiteral("External application %1/Telvix_live not found.")
-                                 .arg(QFileInfo(QStringLiteral(TELVIX_ZIV_PROGRAM)).absolutePath());
+    const QString expected = QStringLiteral("External application %1/Telvix_live not found.").arg(bin);
     QCOMPARE(QString::fromUtf8(result.err), expected + QLatin1Char('\n'));
     const QDomElement root = resultRoot(QStringLiteral("single.xml"));
     QCOMPARE(root.tagName(), QStringLiteral("SingleResult"));
