@@ -1,9 +1,9 @@
 #include "dataconverterziv.h"
 
 #include "datetimetext.h"
+#include "xmltextwriter.h"
 
 #include <QCoreApplication>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ bool isReal(const QString &value)
     return ok;
 }
 
-void writeValueElements(QXmlStreamWriter &xml, const QString &element, const QList<DataItem> &items,
+void writeValueElements(XmlTextWriter &xml, const QString &element, const QList<DataItem> &items,
                         Applications applications)
 {
     for (const DataItem &item : items) {
@@ -78,7 +78,7 @@ void writeValueElements(QXmlStreamWriter &xml, const QString &element, const QLi
     }
 }
 
-void writeDateAndTime(QXmlStreamWriter &xml, const StructuredDataModel &data)
+void writeDateAndTime(XmlTextWriter &xml, const StructuredDataModel &data)
 {
     const QList<QDate> dates = data.dates();
     if (!dates.isEmpty() && dates.first().isValid())
@@ -88,7 +88,7 @@ void writeDateAndTime(QXmlStreamWriter &xml, const StructuredDataModel &data)
         xml.writeTextElement(QStringLiteral("Time"), times.first().toString(Qt::ISODate));
 }
 
-void writeO2Reference(QXmlStreamWriter &xml, const StructuredDataModel &data)
+void writeO2Reference(XmlTextWriter &xml, const StructuredDataModel &data)
 {
     const QList<DataItem> items = data.o2Reference();
     for (const DataItem &item : items) {
@@ -98,7 +98,7 @@ void writeO2Reference(QXmlStreamWriter &xml, const StructuredDataModel &data)
     }
 }
 
-void writeOilDerivative(QXmlStreamWriter &xml, const StructuredDataModel &data)
+void writeOilDerivative(XmlTextWriter &xml, const StructuredDataModel &data)
 {
     const QList<DataItem> items = data.oilResidue();
     for (const DataItem &item : items) {
@@ -109,7 +109,7 @@ void writeOilDerivative(QXmlStreamWriter &xml, const StructuredDataModel &data)
     }
 }
 
-void writeDuration(QXmlStreamWriter &xml, const StructuredDataModel &data)
+void writeDuration(XmlTextWriter &xml, const StructuredDataModel &data)
 {
     const QList<DataItem> items = data.measurementTime();
     for (const DataItem &item : items) {
@@ -136,8 +136,7 @@ QString DataConverterZiv::description()
 QString DataConverterZiv::convertedData()
 {
     QString output;
-    QXmlStreamWriter xml(&output);
-    xml.setAutoFormatting(true);
+    XmlTextWriter xml(&output);
     m_transmissionId.clear();
     m_fireplaceNumber = m_defaultFireplaceNumber;
     if (!m_source) {
@@ -160,12 +159,8 @@ QString DataConverterZiv::measurementElements()
         return output;
     const StructuredDataModel data(m_source->currentData());
     takeFuelAndApplications(data);
-    QXmlStreamWriter xml(&output);
-    xml.setAutoFormatting(true);
+    XmlTextWriter xml(&output);
     writeMeasurements(xml, data);
-    // Without a document start the formatting writer begins with a line break.
-    if (output.startsWith(QLatin1Char('\n')))
-        output.remove(0, 1);
     return output;
 }
 
@@ -187,7 +182,7 @@ void DataConverterZiv::takeFuelAndApplications(const StructuredDataModel &data)
     m_applications = data.measurementApplications();
 }
 
-void DataConverterZiv::writeErrorDocument(QXmlStreamWriter &xml)
+void DataConverterZiv::writeErrorDocument(XmlTextWriter &xml)
 {
     m_hasError = true;
     m_errorText = QCoreApplication::translate("Telvix::DataConverterZiv", "No R8800 device connected.");
@@ -203,7 +198,7 @@ void DataConverterZiv::writeErrorDocument(QXmlStreamWriter &xml)
     xml.writeEndDocument();
 }
 
-void DataConverterZiv::writeDocument(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeDocument(XmlTextWriter &xml, const StructuredDataModel &data) const
 {
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("SingleResult"));
@@ -235,7 +230,7 @@ void DataConverterZiv::writeDocument(QXmlStreamWriter &xml, const StructuredData
     xml.writeEndDocument();
 }
 
-void DataConverterZiv::writeMeasurements(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeMeasurements(XmlTextWriter &xml, const StructuredDataModel &data) const
 {
     if (wantsOilGasMeasurement())
         writeOilGasMeasurement(xml, data);
@@ -266,7 +261,7 @@ bool DataConverterZiv::wantsSolidMeasurement() const
             || m_fuel.aggregate == QLatin1String("AGGR_SOLID_FOSSILE"));
 }
 
-void DataConverterZiv::writeOilGasMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const
 {
     xml.writeStartElement(QStringLiteral("OilGasMeasurement"));
     writeDateAndTime(xml, data);
@@ -306,7 +301,7 @@ void DataConverterZiv::writeOilGasMeasurement(QXmlStreamWriter &xml, const Struc
     xml.writeEndElement();
 }
 
-void DataConverterZiv::writeSolidMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeSolidMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const
 {
     xml.writeStartElement(QStringLiteral("SolidMeasurement"));
     writeDateAndTime(xml, data);

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamWriter;
-
 namespace Telvix {
+
+class XmlTextWriter;
 
 // Writes one measurement data set as a ZIV "SingleResult" document (namespace
 // "urn:ZIV-schema"). Without a data source it writes the error document.
@@ -40,11 +40,11 @@ public:
 
 private:
     void takeFuelAndApplications(const StructuredDataModel &data);
-    void writeErrorDocument(QXmlStreamWriter &xml);
-    void writeDocument(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
-    void writeMeasurements(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
-    void writeOilGasMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
-    void writeSolidMeasurement(QXmlStreamWriter &xml, const StructuredDataModel &data) const;
+    void writeErrorDocument(XmlTextWriter &xml);
+    void writeDocument(XmlTextWriter &xml, const StructuredDataModel &data) const;
+    void writeMeasurements(XmlTextWriter &xml, const StructuredDataModel &data) const;
+    void writeOilGasMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const;
+    void writeSolidMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const;
     bool hasFlueGasApplication() const;
     bool wantsOilGasMeasurement() const;
     bool wantsSolidMeasurement() const;

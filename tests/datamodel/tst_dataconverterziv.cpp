@@ -1,9 +1,11 @@
 // ZIV single-result documents written from data sets.
 #include "data1parser.h"
 #include "dataconverterziv.h"
+#include "xmltextwriter.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtTest>
 
 using namespace Telvix;
@@ -102,6 +104,9 @@ private slots:
     void escapesTexts();
     void measurementElementsAndFuelIds();
     void stateIsResetPerConversion();
+    void writerMatchesQtWriter_data();
+    void writerMatchesQtWriter();
+    void writerLeavesOutCharactersXmlForbids();
 };
 
 void TestDataConverterZiv::names()
@@ -344,6 +349,63 @@ void TestDataConverterZiv::stateIsResetPerConversion()
     QVERIFY(converter.transmissionId().isEmpty());
     QCOMPARE(converter.fuel().fuelId, QStringLiteral("FUEL_WOOD"));
     QCOMPARE(converter.applications(), (QList<R8800MeasurementApplication>{ApplicationDust}));
+}
+
+// Writes the same nested document with both writers; texts go into an attribute,
+// a text element and plain characters.
+template<typename Writer>
+QString writeSample(Writer &xml, QString &output, const QString &text)
+{
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("Root"));
+    xml.writeDefaultNamespace(QStringLiteral("urn:ZIV-schema"));
+    xml.writeAttribute(QStringLiteral("Id"), text);
+    xml.writeTextElement(QStringLiteral("Empty"), QString());
+    xml.writeEmptyElement(QStringLiteral("Nothing"));
+    xml.writeStartElement(QStringLiteral("Outer"));
+    xml.writeStartElement(QStringLiteral("Inner"));
+    xml.writeAttribute(QStringLiteral("A"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("B"), QStringLiteral("2"));
+    xml.writeCharacters(text);
+    xml.writeEndElement();
+    xml.writeTextElement(QStringLiteral("Text"), text);
+    xml.writeStartElement(QStringLiteral("Open"));
+    xml.writeEndDocument();
+    return output;
+}
+
+void TestDataConverterZiv::writerMatchesQtWriter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "4.6";
+    QTest::newRow("markup") << "a&b <c> \"d\" 'e' ]]>";
+    QTest::newRow("white space") << "a\tb\nc\rd  ";
+    QTest::newRow("umlauts") << QStringLiteral("Heiz\u00F6l \u00B0C m\u00B3");
+    QTest::newRow("empty") << "";
+}
+
+void TestDataConverterZiv::writerMatchesQtWriter()
+{
+    QFETCH(QString, text);
+    QString qtOutput;
+    QXmlStreamWriter qtWriter(&qtOutput);
+    qtWriter.setAutoFormatting(true);
+    QString ownOutput;
+    XmlTextWriter ownWriter(&ownOutput);
+    QCOMPARE(writeSample(ownWriter, ownOutput, text), writeSample(qtWriter, qtOutput, text));
+}
+
+void TestDataConverterZiv::writerLeavesOutCharactersXmlForbids()
+{
+    QString output;
+    XmlTextWriter xml(&output);
+    xml.writeStartElement(QStringLiteral("Value"));
+    xml.writeAttribute(QStringLiteral("A"), QString::fromLatin1("x\x01y"));
+    xml.writeCharacters(QString::fromLatin1("1\x00" "2\x1F" "3", 5) + QChar(0xFFFE));
+    xml.writeEndElement();
+    QCOMPARE(output, QStringLiteral("<Value A=\"xy\">123</Value>"));
+    QCOMPARE(flatten(convert(parseLines({"248;01\x02-46"}))).filter(QStringLiteral("SerialNumber")),
+             (QStringList{"SingleResult/Instrument/SerialNumber=01-46"}));
 }
 
 QTEST_GUILESS_MAIN(TestDataConverterZiv)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace Telvix {
+
+// A small indenting XML writer into text for the ZIV documents. It writes what
+// QXmlStreamWriter writes with automatic formatting, at a fraction of the cost:
+// one document per measurement is written twice a second in the live program and
+// tens of thousands of times when a memory card is read. Characters that XML 1.0
+// does not allow are left out, so every document stays well formed.
+class XmlTextWriter
+{
+public:
+    explicit XmlTextWriter(QString *output);
+
+    void writeStartDocument();
+    void writeEndDocument();
+    void writeStartElement(const QString &name);
+    void writeDefaultNamespace(const QString &namespaceUri);
+    void writeAttribute(const QString &name, const QString &value);
+    void writeCharacters(const QString &text);
+    void writeTextElement(const QString &name, const QString &text);
+    void writeEmptyElement(const QString &name);
+    void writeEndElement();
+
+private:
+    struct OpenElement
+    {
+        QString name;
+        bool hasChildElements = false;
+    };
+
+    void closeStartTag();
+    void startLine();
+    void appendEscaped(const QString &text, bool inAttribute);
+
+    QString *m_output;
+    QVector<OpenElement> m_elements;
+    bool m_startTagOpen = false;
+};
+
+} // namespace Telvix
