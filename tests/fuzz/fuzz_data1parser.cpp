@@ -1,8 +1,12 @@
-// DATA1 answers of any shape through the parser and on into the ZIV writer.
+// DATA1 answers of any shape through the parser and on into the ZIV writer, whose
+// document must always be well formed.
 #include "data1parser.h"
 #include "dataconverterziv.h"
 
+#include <QXmlStreamReader>
+
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -19,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     converter.setDataSource(&model);
     converter.measurementElements();
     converter.fuelIds();
-    converter.convertedData();
+    // Whatever the instrument sent, the document must stay readable XML.
+    QXmlStreamReader reader(converter.convertedData());
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        std::abort();
     return 0;
 }
