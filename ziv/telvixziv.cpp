@@ -148,16 +148,21 @@ int TelvixZiv::storeCustomers(CustomerDatabaseConverterZivData &report, const Cu
     return closeResult(report);
 }
 
+// Only the TransmissionId of the input file is taken; a missing or broken file leaves it empty.
+void TelvixZiv::writeHeaderOf(CustomerDatabaseConverterZivData &report, const QString &inputFile)
+{
+    CustomerDatabaseConverterZivData reader;
+    reader.readFile(inputFile);
+    report.writeTransmissionId(reader.transmissionId());
+    report.writeVersion();
+}
+
 int TelvixZiv::runInstrumentToPc(const QString &resultFile, const QString &transmissionInfoFile)
 {
     CustomerDatabaseConverterZivData report;
     if (!report.openOutput(resultFile, QStringLiteral("InstrumentToPc")))
         return printError(report.errorString());
-    // Only the TransmissionId is taken; a missing or broken file leaves it empty.
-    CustomerDatabaseConverterZivData reader;
-    reader.readFile(transmissionInfoFile);
-    report.writeTransmissionId(reader.transmissionId());
-    report.writeVersion();
+    writeHeaderOf(report, transmissionInfoFile);
     CustomerDatabaseConverterSdCard card;
     if (!findMemoryCard(card, report))
         return finishWithError(report, report.errorString());
@@ -177,10 +182,7 @@ int TelvixZiv::runSingleStart(const QString &resultFile, const QString &singleSt
     CustomerDatabaseConverterZivData report;
     if (!report.openOutput(resultFile, QStringLiteral("SingleResult")))
         return printError(report.errorString());
-    CustomerDatabaseConverterZivData reader;
-    reader.readFile(singleStartFile);
-    report.writeTransmissionId(reader.transmissionId());
-    report.writeVersion();
+    writeHeaderOf(report, singleStartFile);
     const QString program = externalProgramPath();
     if (!QFileInfo::exists(program))
         return finishWithError(report, tr("External application %1 not found.").arg(program));

@@ -36,6 +36,7 @@ public:
     static QString externalProgramPath();
 
 private:
+    static void writeHeaderOf(Telvix::CustomerDatabaseConverterZivData &report, const QString &inputFile);
     static int closeResult(Telvix::CustomerDatabaseConverterZivData &report);
     int storeCustomers(Telvix::CustomerDatabaseConverterZivData &report,
                        const Telvix::CustomerDatabaseConverterZivData &reader);
