@@ -77,6 +77,9 @@ void DeviceControl::onCurrentActionChanged(ConnectionModel::ActionType currentAc
                 setDeviceButtonStatus(i, StatusRunning);
         }
     }
+    // Reset and search stop whatever the user was switching to.
+    if (currentAction == ConnectionModel::ActionReset || currentAction == ConnectionModel::ActionSearch)
+        m_pendingOpen = SearchResult();
     if (currentAction == ConnectionModel::ActionReset) {
         for (int i = 0; i < m_devices.size(); ++i) {
             const ConnectionModel *owner = m_devices.at(i).connection;
@@ -92,6 +95,9 @@ void DeviceControl::onErrorChanged(ConnectionModel::ErrorType error,
 {
     if (address.isEmpty())
         return;
+    if (errorAction == ConnectionModel::ActionClose && connection == m_closing.connection
+        && address == m_closing.address)
+        openPendingDevice();
     const bool succeeded = error == ConnectionModel::ErrorNone;
     int status = succeeded ? StatusSuccess : StatusFailure;
     if (errorAction == ConnectionModel::ActionClose)
@@ -111,19 +117,43 @@ void DeviceControl::onDeviceButtonClicked(int buttonIndex)
     const SearchResult device = m_devices.at(buttonIndex);
     if (!device.connection)
         return;
+    if (m_pendingOpen.connection) {
+        // Still waiting for the previous device to close: open this one instead.
+        m_pendingOpen = device;
+        return;
+    }
     if (!m_connectionManager->isRepeatedWriteActive()) {
         invokeWithAddress(device.connection, "open", device.address);
         return;
     }
-    ConnectionModel *polled = m_connectionManager->repeatedWriteConnection();
-    const QString polledAddress = m_connectionManager->repeatedWriteAddress();
+    SearchResult polled;
+    polled.connection = m_connectionManager->repeatedWriteConnection();
+    polled.address = m_connectionManager->repeatedWriteAddress();
     m_connectionManager->stopRepeatedWrite();
-    if (polled)
-        invokeWithAddress(polled, "close", polledAddress);
-    const bool samePolled = polled && polled->name() == device.connection->name()
-        && polledAddress == device.address;
-    if (!samePolled)
+    const bool samePolled = polled.connection && polled.connection->name() == device.connection->name()
+        && polled.address == device.address;
+    if (!polled.connection) {
         invokeWithAddress(device.connection, "open", device.address);
+        return;
+    }
+    invokeWithAddress(polled.connection, "close", polled.address);
+    if (!samePolled)
+        openAfterClose(polled, device);
+}
+
+void DeviceControl::openAfterClose(const SearchResult &closing, const SearchResult &next)
+{
+    m_closing = closing;
+    m_pendingOpen = next;
+}
+
+void DeviceControl::openPendingDevice()
+{
+    const SearchResult next = m_pendingOpen;
+    m_closing = SearchResult();
+    m_pendingOpen = SearchResult();
+    if (next.connection)
+        invokeWithAddress(next.connection, "open", next.address);
 }
 
 } // namespace Orvand

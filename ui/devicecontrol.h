@@ -13,7 +13,10 @@ class ConnectionModelManager;
 
 // Offers the devices found by the chosen connection kinds. A click opens a device and
 // starts polling it for "DATA1" every 500 ms; a click on the polled device closes it,
-// a click on another device switches to that one.
+// a click on another device switches to that one: the polled device closes first and
+// the other one opens once that close has ended. Each connection runs in its own
+// thread, so issuing both at once would let the open overtake the close, and the late
+// close would then empty the data that the new device had just delivered.
 class DeviceControl : public QObject
 {
     Q_OBJECT
@@ -49,10 +52,15 @@ protected:
 
 private:
     bool matches(int index, const ConnectionModel *connection, const QString &address) const;
+    void openAfterClose(const SearchResult &closing, const SearchResult &next);
+    void openPendingDevice();
 
     ConnectionModelManager *m_connectionManager; // not owned
     ConnectionControl *m_connectionControl;      // not owned, may be null
     SearchResultList m_devices;
+    // A device switch in progress: the device being closed and the one to open next.
+    SearchResult m_closing;
+    SearchResult m_pendingOpen;
 };
 
 } // namespace Orvand

@@ -7,6 +7,10 @@
 
 #include "connectionmodel.h"
 
+#include <QSemaphore>
+
+#include <atomic>
+
 class StandInConnection : public Orvand::ConnectionModel
 {
     Q_OBJECT
@@ -28,6 +32,10 @@ public:
         return result;
     }
 
+    // A gated close waits in the connection's thread until the test releases the gate.
+    void setCloseGated(bool gated) { m_closeGated = gated; }
+    QSemaphore closeGate;
+
 protected:
     ErrorType doReset() override { return ErrorNone; }
     ErrorType doSearch(Orvand::SearchResultList &results) override
@@ -43,7 +51,12 @@ protected:
         }
         return ErrorDeviceAccess;
     }
-    ErrorType doClose() override { return ErrorNone; }
+    ErrorType doClose() override
+    {
+        if (m_closeGated)
+            closeGate.acquire();
+        return ErrorNone;
+    }
     ErrorType doWrite(const QString &, QByteArray &received) override
     {
         received = QByteArrayLiteral("1;01.02.20\r\n2;10:11:12\r\n");
@@ -51,6 +64,7 @@ protected:
     }
 
 private:
+    std::atomic<bool> m_closeGated{false};
     const Orvand::SearchResultList m_devices; // read in the connection's thread only after start
 };
 

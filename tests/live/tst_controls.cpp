@@ -129,12 +129,15 @@ private Q_SLOTS:
     void searchStopsPollingColoursAndShowsBusy();
     void failureOfOneDeviceDoesNotMarkItsKind();
     void clickOpensSwitchesAndCloses();
+    void switchOpensTheNextDeviceOnlyAfterTheClose();
     void resetClearsTheButtonsOfItsKind();
     void devicesOfThePreviousRunAppearAtOnce();
 
 private:
     void start();
     void searchAll();
+    // Lets everything already queued into the connection's thread run.
+    static void drainThreadOf(ConnectionModel *connection);
 
     std::unique_ptr<TestSettings> m_settings;
     std::unique_ptr<Orvand::ConnectionModelManager> m_manager;
@@ -158,9 +161,20 @@ void TstControls::init()
 
 void TstControls::cleanup()
 {
+    if (m_alpha) {
+        m_alpha->setCloseGated(false);
+        m_alpha->closeGate.release(100);
+    }
     m_deviceControl.reset();
     m_connectionControl.reset();
     m_manager.reset();
+    m_alpha = nullptr;
+    m_beta = nullptr;
+}
+
+void TstControls::drainThreadOf(ConnectionModel *connection)
+{
+    QMetaObject::invokeMethod(connection, [] {}, Qt::BlockingQueuedConnection);
 }
 
 void TstControls::start()
@@ -182,14 +196,32 @@ void TstControls::start()
 void TstControls::searchAll()
 {
     QSignalSpy lists(m_manager.get(), &Orvand::ConnectionModelManager::searchResultListChanged);
+    QSignalSpy errors(m_manager.get(), &Orvand::ConnectionModelManager::errorChanged);
+    QSignalSpy actions(m_manager.get(), &Orvand::ConnectionModelManager::currentActionChanged);
     m_connectionControl->onSearchButtonClicked();
     int expected = 0;
     for (bool chosen : qAsConst(m_connectionControl->checked))
         expected += chosen ? 1 : 0;
     QTRY_COMPARE_WITH_TIMEOUT(lists.size(), expected, 10000);
-    QTRY_VERIFY(m_alpha->currentAction() == ConnectionModel::ActionNone
-                && m_beta->currentAction() == ConnectionModel::ActionNone);
-    QTest::qWait(20); // the idle signals that follow
+    // Every search ends with its result and then the return to idle.
+    const auto searchesEnded = [&] {
+        QSet<QObject *> ended;
+        for (const QList<QVariant> &error : qAsConst(errors)) {
+            if (error.at(1).value<ConnectionModel::ActionType>() == ConnectionModel::ActionSearch)
+                ended.insert(error.at(2).value<ConnectionModel *>());
+        }
+        QHash<QObject *, ConnectionModel::ActionType> last;
+        for (const QList<QVariant> &action : qAsConst(actions))
+            last.insert(action.at(1).value<ConnectionModel *>(), action.at(0).value<ConnectionModel::ActionType>());
+        if (ended.size() != expected)
+            return false;
+        for (QObject *connection : qAsConst(ended)) {
+            if (last.value(connection, ConnectionModel::ActionSearch) != ConnectionModel::ActionNone)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(searchesEnded(), 10000);
 }
 
 void TstControls::choicesAreRestoredAndRemembered()
@@ -253,7 +285,7 @@ void TstControls::searchStopsPollingColoursAndShowsBusy()
     QCOMPARE(alphaStatuses.first(), int(Orvand::StatusRunning));
     QTRY_COMPARE(m_connectionControl->shown.at(0), int(Orvand::StatusSuccess));
     QCOMPARE(m_connectionControl->busyCalls, (QList<bool>{true, false}));
-    QTest::qWait(100);
+    drainThreadOf(m_beta);
     QVERIFY(m_beta->searchResultList().isEmpty()); // an unticked kind does not search
     QCOMPARE(m_connectionControl->rememberedStatus(1), int(Orvand::StatusSuccess)); // from its reset
 }
@@ -297,13 +329,36 @@ void TstControls::clickOpensSwitchesAndCloses()
     QVERIFY(m_beta->isOpen());
 
     // The polled device again: it only closes.
+    QSignalSpy closes(m_manager.get(), &Orvand::ConnectionModelManager::errorChanged);
     m_deviceControl->onDeviceButtonClicked(c);
     QVERIFY(!m_manager->isRepeatedWriteActive());
-    QTRY_VERIFY(!m_beta->isOpen());
-    QTest::qWait(200);
+    QTRY_VERIFY(!closes.isEmpty() && closes.last().at(1).value<ConnectionModel::ActionType>() == ConnectionModel::ActionClose);
+    QVERIFY(!m_beta->isOpen());
+    drainThreadOf(m_alpha);
+    drainThreadOf(m_beta);
+    QCoreApplication::processEvents();
     QVERIFY(!m_manager->isRepeatedWriteActive());
     QCOMPARE(m_deviceControl->statuses.at(c), int(Orvand::StatusNeutral));
     QCOMPARE(log.lines, (QStringList{"Alpha link 3 A1", "Alpha link 4 A1", "Beta link 3 C3", "Beta link 4 C3"}));
+}
+
+void TstControls::switchOpensTheNextDeviceOnlyAfterTheClose()
+{
+    start();
+    searchAll();
+    ActionLog log(m_manager.get());
+    m_deviceControl->onDeviceButtonClicked(m_deviceControl->indexOf(QStringLiteral("Probe A")));
+    QTRY_VERIFY(m_manager->isRepeatedWriteActive());
+    m_alpha->setCloseGated(true);
+
+    m_deviceControl->onDeviceButtonClicked(m_deviceControl->indexOf(QStringLiteral("Probe C")));
+    QTRY_VERIFY(log.lines.contains(QStringLiteral("Alpha link 4 A1")));
+    drainThreadOf(m_beta);
+    QVERIFY(!m_beta->isOpen()); // not while the other device is still closing
+
+    m_alpha->closeGate.release();
+    QTRY_COMPARE(m_manager->repeatedWriteAddress(), QStringLiteral("C3"));
+    QCOMPARE(log.lines, (QStringList{"Alpha link 3 A1", "Alpha link 4 A1", "Beta link 3 C3"}));
 }
 
 void TstControls::resetClearsTheButtonsOfItsKind()
