@@ -21,6 +21,7 @@ ConnectionModelManager::ConnectionModelManager()
 
 ConnectionModelManager::ConnectionModelManager(const QList<ConnectionModel *> &connections)
     : m_connections(connections)
+    , m_repeatedWriteTimer(this)
 {
     std::stable_sort(m_connections.begin(), m_connections.end(),
                      [](const ConnectionModel *a, const ConnectionModel *b) {

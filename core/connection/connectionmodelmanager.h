@@ -74,7 +74,7 @@ private:
 
     QList<ConnectionModel *> m_connections;
     QList<QThread *> m_threads;
-    QTimer m_repeatedWriteTimer;
+    QTimer m_repeatedWriteTimer; // a child, so that the ticks can be watched
     ConnectionModel *m_repeatedWriteConnection = nullptr;
     QString m_repeatedWriteAddress;
     QString m_repeatedWriteData;

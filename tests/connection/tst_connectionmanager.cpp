@@ -7,6 +7,7 @@
 #include "testsettings.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -122,10 +123,14 @@ void TestConnectionManager::repeatedWriteDropsTicksWhileBusy()
     SignalRecorder recorder(&manager);
     QVERIFY(recorder.waitFor(QStringLiteral("action|ActionNone|")));
     connection->setWriteGated(true);
+    // A failed check must not leave the write waiting: the manager's end would wait for it.
+    const auto openGate = qScopeGuard([connection] { connection->writeGate.release(1000); });
 
+    QSignalSpy ticks(manager.findChild<QTimer *>(), &QTimer::timeout);
     manager.startRepeatedWrite(connection, QStringLiteral("A"), QStringLiteral("DATA1"), 10);
     QTRY_COMPARE_WITH_TIMEOUT(connection->writesStarted(), 1, 20000);
-    QTest::qWait(300); // dozens of ticks while the write waits at its gate
+    const int ticksBeforeGate = ticks.size();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= ticksBeforeGate + 20, 20000); // while the write waits at its gate
     manager.stopRepeatedWrite();
     connection->writeGate.release();
     QVERIFY(recorder.waitFor(QStringLiteral("error|ErrorNone|ActionWrite|A")));
@@ -134,7 +139,6 @@ void TestConnectionManager::repeatedWriteDropsTicksWhileBusy()
     connection->setWriteGated(false);
     QMetaObject::invokeMethod(connection, "ping", Qt::QueuedConnection);
     QVERIFY(recorder.waitFor(QStringLiteral("status|ping|")));
-    QTest::qWait(200);
     QCOMPARE(connection->writesStarted(), 1);
     QCOMPARE(connection->requestCount(), 1);
 }

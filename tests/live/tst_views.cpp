@@ -160,7 +160,11 @@ void TstViews::receive(const QString &answer)
 bool TstViews::waitFor(ConnectionModel::ActionType action, const char *method, const QString &address,
                        const QString &data)
 {
-    QSignalSpy finished(m_manager.get(), &Orvand::ConnectionModelManager::errorChanged);
+    // Whatever the connection did before (the manager's start-up reset) must not count:
+    // let its thread finish that and deliver the signals before listening.
+    QMetaObject::invokeMethod(m_connection, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+    QSignalSpy actions(m_manager.get(), &Orvand::ConnectionModelManager::currentActionChanged);
     if (action == ConnectionModel::ActionWrite)
         QMetaObject::invokeMethod(m_connection, method, Qt::QueuedConnection, Q_ARG(QString, address),
                                   Q_ARG(QString, data));
@@ -168,16 +172,18 @@ bool TstViews::waitFor(ConnectionModel::ActionType action, const char *method, c
         QMetaObject::invokeMethod(m_connection, method, Qt::QueuedConnection, Q_ARG(QString, address));
     else
         QMetaObject::invokeMethod(m_connection, method, Qt::QueuedConnection);
-    for (int waited = 0; waited < 100; ++waited) {
-        for (const QList<QVariant> &signal : qAsConst(finished)) {
-            if (signal.at(1).value<ConnectionModel::ActionType>() == action) {
-                QTest::qWait(50); // the idle signal that follows
+    // The action has ended once the return to idle that follows its start has arrived.
+    const auto ended = [&] {
+        bool started = false;
+        for (const QList<QVariant> &signal : qAsConst(actions)) {
+            const auto current = signal.at(0).value<ConnectionModel::ActionType>();
+            started = started || current == action;
+            if (started && current == ConnectionModel::ActionNone)
                 return true;
-            }
         }
-        finished.wait(100);
-    }
-    return false;
+        return false;
+    };
+    return QTest::qWaitFor(ended, 10000);
 }
 
 void TstViews::emptySetShowsOnePageWithoutTitle()
