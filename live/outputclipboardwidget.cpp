@@ -1,5 +1,7 @@
 #include "outputclipboardwidget.h"
 
+#include "datamodelconvertermanager.h"
+
 #include <QPushButton>
 
 namespace Orvand {
@@ -9,6 +11,9 @@ OutputClipboardWidget::OutputClipboardWidget(DataModelConverterManager *converte
     , m_copyButton(new QPushButton(tr("Copy to clipboard")))
 {
     connect(m_copyButton, &QPushButton::clicked, this, &OutputClipboard::copyCurrentConvertedDataToClipboard);
+    m_copyButton->setEnabled(converterManager->hasData());
+    connect(converterManager, &DataModelConverterManager::convertedDataChanged, m_copyButton,
+            [button = m_copyButton.data(), converterManager] { button->setEnabled(converterManager->hasData()); });
 }
 
 OutputClipboardWidget::~OutputClipboardWidget()

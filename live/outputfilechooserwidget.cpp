@@ -1,5 +1,7 @@
 #include "outputfilechooserwidget.h"
 
+#include "datamodelconvertermanager.h"
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -32,6 +34,10 @@ OutputFileChooserWidget::OutputFileChooserWidget(DataModelConverterManager *conv
     auto *layout = new QVBoxLayout(m_options);
     layout->addWidget(m_autogenerateCheckBox);
     connect(m_saveButton, &QPushButton::clicked, this, &OutputFileChooser::saveToFileRequested);
+    // Saving needs a measurement: the button follows whether there is one.
+    m_saveButton->setEnabled(converterManager->hasData());
+    connect(converterManager, &DataModelConverterManager::convertedDataChanged, m_saveButton,
+            [button = m_saveButton.data(), converterManager] { button->setEnabled(converterManager->hasData()); });
     connect(m_autogenerateCheckBox, &QCheckBox::clicked, this,
             &OutputFileChooserWidget::onAutogenerateCheckBoxClicked);
     setAutogenerate(autogenerate(), false);

@@ -101,6 +101,10 @@
         <source>Saving data succeeded.</source>
         <translation>Die Daten wurden gespeichert.</translation>
     </message>
+    <message>
+        <source>There are no data to save.</source>
+        <translation>Es sind keine Daten zum Speichern vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::OutputFileChooserWidget</name>

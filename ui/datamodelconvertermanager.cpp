@@ -11,6 +11,7 @@ namespace Orvand {
 
 DataModelConverterManager::DataModelConverterManager(PlainDataModel *model, QObject *parent)
     : QObject(parent)
+    , m_model(model)
 {
     m_converters.push_back(std::make_unique<DataModelConverterData1>(model));
     m_converters.push_back(std::make_unique<DataModelConverterCsv>(model));
@@ -58,6 +59,7 @@ QList<DataModelConverter *> DataModelConverterManager::converters() const
 
 void DataModelConverterManager::onDataChanged()
 {
+    m_hasData = !m_model->items().isEmpty();
     m_convertedData = m_converters.at(size_t(m_currentIndex))->convert();
     emit convertedDataChanged(m_convertedData);
 }

@@ -36,6 +36,9 @@ public:
     QList<DataModelConverter *> converters() const;
     int currentIndex() const { return m_currentIndex; }
     QString convertedData() const { return m_convertedData; }
+    // Whether the model holds any item. Without data the converters still produce a
+    // document (an empty ZIV result says STATE_OK), so outputs must ask this first.
+    bool hasData() const { return m_hasData; }
 
 Q_SIGNALS:
     void converterIndexChanged(int index);
@@ -48,6 +51,8 @@ private:
     std::vector<std::unique_ptr<DataModelConverter>> m_converters;
     int m_currentIndex = 0;
     QString m_convertedData;
+    bool m_hasData = false;
+    PlainDataModel *m_model; // not owned
 };
 
 } // namespace Orvand

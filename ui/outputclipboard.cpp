@@ -16,6 +16,8 @@ OutputClipboard::OutputClipboard(DataModelConverterManager *converterManager, QO
 
 void OutputClipboard::copyCurrentConvertedDataToClipboard()
 {
+    if (!m_converterManager->hasData())
+        return;
     m_clipboard->setText(m_converterManager->convertedData(), QClipboard::Clipboard);
 }
 

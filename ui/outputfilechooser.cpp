@@ -129,6 +129,13 @@ void OutputFileChooser::saveToFileRequested()
 {
     const QString data = m_converterManager->convertedData();
     emit ongoingUserAction(true);
+    // A file without a measurement would pass for one: under a single-measurement run
+    // it would replace the caller's "nothing saved" result with an empty success.
+    if (!m_converterManager->hasData()) {
+        showInformation(tr("There are no data to save."), QString());
+        emit ongoingUserAction(false);
+        return;
+    }
     const QString proposal = m_autogenerate ? generatedFileName() : m_fileOrPath;
     if (m_usereditable)
         saveWithDialog(data, proposal);

@@ -8,6 +8,7 @@
 #include "dataviewwidget.h"
 #include "livestructureddatamodel.h"
 #include "devicecontrolwidget.h"
+#include "outputclipboardwidget.h"
 #include "outputfilechooserwidget.h"
 #include "outputformatchooserwidget.h"
 #include "outputpreviewwidget.h"
@@ -18,11 +19,13 @@
 #include "testsettings.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBox>
@@ -93,6 +96,7 @@ private Q_SLOTS:
 
     void demoDeviceIsFoundAndOpenedByClicking();
     void singleMeasurementSavesExactlyTheGivenFile();
+    void withoutDataNothingIsSavedOrCopied();
     void saveDialogPausesTheLiveViews();
     void debugShowsTheRawData();
     void aboutButtonShowsTheAboutBox();
@@ -205,11 +209,12 @@ void TstLiveWindow::singleMeasurementSavesExactlyTheGivenFile()
     QCOMPARE(formatChooser->comboBox()->currentText(), QStringLiteral("ZIV (german association of chimney sweeps)"));
     QVERIFY(!fileChooser->optionsWidget()->isEnabled());
     QVERIFY(!fileChooser->autogenerateCheckBox()->isChecked());
-    QVERIFY(fileChooser->saveButton()->isEnabled());
+    QVERIFY(!fileChooser->saveButton()->isEnabled()); // nothing measured yet
 
     openDemoDevice();
     QTRY_VERIFY_WITH_TIMEOUT(m_live->preview()->textEdit()->toPlainText().contains(QLatin1String("01-44-00000")),
                              15000);
+    QVERIFY(fileChooser->saveButton()->isEnabled());
 
     ModalAnswerer answerer([](QWidget *dialog) { QVERIFY(!qobject_cast<QFileDialog *>(dialog)); });
     QTest::mouseClick(fileChooser->saveButton(), Qt::LeftButton);
@@ -229,6 +234,48 @@ void TstLiveWindow::singleMeasurementSavesExactlyTheGivenFile()
     QVERIFY(document.contains("<TransmissionState>STATE_OK</TransmissionState>"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("single result.xml")});
     QVERIFY(!QSettings().contains(QStringLiteral("OutputFileChooser/fileOrPath")));
+}
+
+// Under a single-measurement run the caller's "nothing saved" result must survive a
+// save without data: a ZIV document of an empty set would claim success.
+void TstLiveWindow::withoutDataNothingIsSavedOrCopied()
+{
+    const QString target = m_dir->filePath(QStringLiteral("single result.xml"));
+    {
+        QFile placeholder(target);
+        QVERIFY(placeholder.open(QIODevice::WriteOnly));
+        placeholder.write("placeholder");
+    }
+    startWindow({QStringLiteral("--outputformat"), QStringLiteral("ZIV"), QStringLiteral("--outputfile"), target});
+    auto *fileChooser = qobject_cast<Orvand::OutputFileChooserWidget *>(m_live->outputFileChooser());
+    QVERIFY(fileChooser);
+    QPushButton *copyButton = m_live->clipboardOutput()->copyButton();
+    QVERIFY(!fileChooser->saveButton()->isEnabled());
+    QVERIFY(!copyButton->isEnabled());
+    QVERIFY(m_live->preview()->textEdit()->toPlainText().contains(QLatin1String("STATE_OK")));
+
+    {
+        ModalAnswerer answerer;
+        fileChooser->saveToFileRequested(); // as a shortcut or a script would, past the button
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("There are no data to save.")});
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    m_live->clipboardOutput()->copyCurrentConvertedDataToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Data come and go with the device.
+    openDemoDevice();
+    QTRY_VERIFY_WITH_TIMEOUT(copyButton->isEnabled() && fileChooser->saveButton()->isEnabled(), 15000);
+    QTest::mouseClick(m_live->deviceControl()->buttons().first(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!copyButton->isEnabled() && !fileChooser->saveButton()->isEnabled(), 15000);
+    {
+        ModalAnswerer answerer;
+        fileChooser->saveToFileRequested();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("There are no data to save.")});
+    }
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("placeholder"));
 }
 
 void TstLiveWindow::saveDialogPausesTheLiveViews()

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void generatedFileName();
     void saveWithDialogWritesTheChosenFile();
     void cancelledDialogWritesNothing();
+    void withoutDataNothingIsWritten_data();
+    void withoutDataNothingIsWritten();
     void failedSaveIsReportedAndNotRemembered_data();
     void failedSaveIsReportedAndNotRemembered();
     void fixedFileIsWrittenWithoutDialog_data();
@@ -184,6 +186,37 @@ void TstOutputChain::cancelledDialogWritesNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(chooser->fileOrPath(), m_dir->path());
     QVERIFY(!QSettings().contains(QStringLiteral("OutputFileChooser/fileOrPath")));
+    QCOMPARE(ongoing.size(), 2);
+}
+
+void TstOutputChain::withoutDataNothingIsWritten_data()
+{
+    QTest::addColumn<bool>("usereditable");
+    QTest::addColumn<int>("format");
+    QTest::newRow("dialog, DATA1") << true << 0;
+    QTest::newRow("fixed file, ZIV") << false << 2; // an empty ZIV result would say STATE_OK
+}
+
+void TstOutputChain::withoutDataNothingIsWritten()
+{
+    QFETCH(bool, usereditable);
+    QFETCH(int, format);
+    QVERIFY(m_converters->setConverterIndex(format));
+    receive(QStringLiteral("1;30.06.15\r\n"));
+    m_model->onCurrentActionChanged(Orvand::ConnectionModel::ActionClose);
+    QVERIFY(!m_converters->hasData());
+    auto chooser = makeFileChooser();
+    const QString target = m_dir->filePath(QStringLiteral("result.xml"));
+    chooser->setFileOrPath(target, false);
+    chooser->setAutogenerate(false, false);
+    chooser->setUsereditable(usereditable);
+    chooser->dialogAnswer = target;
+    QSignalSpy ongoing(chooser.get(), &Orvand::OutputFileChooser::ongoingUserAction);
+
+    chooser->saveToFileRequested();
+    QVERIFY(chooser->proposals.isEmpty());
+    QCOMPARE(chooser->messages, QStringList{"information|There are no data to save.|"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(ongoing.size(), 2);
 }
 
@@ -353,7 +386,7 @@ void TstOutputChain::clipboardGetsTheConvertedText()
     Orvand::OutputClipboard clipboard(m_converters.get());
     QGuiApplication::clipboard()->setText(QStringLiteral("something older"));
     clipboard.copyCurrentConvertedDataToClipboard();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("something older")); // no data, no output
 
     receive(QStringLiteral("5;1.5\r\n"));
     m_converters->setConverterIndex(1);
