@@ -3,6 +3,7 @@
 #include "customerdatabaseconvertersdcard.h"
 #include "customerdatabaseconverterzivdata.h"
 #include "removabledrives.h"
+#include "transmissionidstamp.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -149,12 +150,13 @@ int TelvixZiv::storeCustomers(CustomerDatabaseConverterZivData &report, const Cu
 }
 
 // Only the TransmissionId of the input file is taken; a missing or broken file leaves it empty.
-void TelvixZiv::writeHeaderOf(CustomerDatabaseConverterZivData &report, const QString &inputFile)
+QString TelvixZiv::writeHeaderOf(CustomerDatabaseConverterZivData &report, const QString &inputFile)
 {
     CustomerDatabaseConverterZivData reader;
     reader.readFile(inputFile);
     report.writeTransmissionId(reader.transmissionId());
     report.writeVersion();
+    return reader.transmissionId();
 }
 
 int TelvixZiv::runInstrumentToPc(const QString &resultFile, const QString &transmissionInfoFile)
@@ -182,7 +184,7 @@ int TelvixZiv::runSingleStart(const QString &resultFile, const QString &singleSt
     CustomerDatabaseConverterZivData report;
     if (!report.openOutput(resultFile, QStringLiteral("SingleResult")))
         return printError(report.errorString());
-    writeHeaderOf(report, singleStartFile);
+    const QString transmissionId = writeHeaderOf(report, singleStartFile);
     const QString program = externalProgramPath();
     if (!QFileInfo::exists(program))
         return finishWithError(report, tr("External application %1 not found.").arg(program));
@@ -196,6 +198,9 @@ int TelvixZiv::runSingleStart(const QString &resultFile, const QString &singleSt
                                    QStringLiteral("--outputfile"), resultFile};
     if (QProcess::execute(program, arguments) == -2)
         return printError(tr("External application %1 could not be started.").arg(program));
+    // The live-data program does not know the id; the office software matches its
+    // answer by it.
+    Telvix::stampTransmissionId(resultFile, transmissionId);
     return 0;
 }
 

@@ -36,7 +36,8 @@ public:
     static QString externalProgramPath();
 
 private:
-    static void writeHeaderOf(Telvix::CustomerDatabaseConverterZivData &report, const QString &inputFile);
+    // Returns the input file's TransmissionId.
+    static QString writeHeaderOf(Telvix::CustomerDatabaseConverterZivData &report, const QString &inputFile);
     static int closeResult(Telvix::CustomerDatabaseConverterZivData &report);
     int storeCustomers(Telvix::CustomerDatabaseConverterZivData &report,
                        const Telvix::CustomerDatabaseConverterZivData &reader);

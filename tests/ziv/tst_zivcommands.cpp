@@ -580,17 +580,32 @@ void TestZivCommands::singleStartWithoutLiveProgram()
 void TestZivCommands::singleStartPassesTheResultFile_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QByteArray>("expected"); // empty: the failure written before the start
+    const auto saving = [](const char *document) {
+        return QByteArray("printf '%s' '") + document + "' > \"$4\"\nexit 3\n";
+    };
+    // The live-data program leaves the id empty; the answer must carry the one asked with.
     QTest::newRow("saves a measurement")
-        << QByteArray("printf '<SingleResult>saved</SingleResult>' > \"$4\"\nexit 3\n") << true;
-    QTest::newRow("saves nothing") << QByteArray("exit 0\n") << false;
-    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << false;
+        << saving("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\" Version=\"1.00\">saved</SingleResult>")
+        << QByteArray("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"S-7 &amp; &lt;x&gt;\" "
+                      "Version=\"1.00\">saved</SingleResult>");
+    QTest::newRow("saves a measurement without id")
+        << saving("<?xml version=\"1.0\"?>\n<SingleResult xmlns=\"urn:ZIV-schema\"><a TransmissionId=\"\"/></SingleResult>")
+        << QByteArray("<?xml version=\"1.0\"?>\n<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"S-7 &amp; "
+                      "&lt;x&gt;\"><a TransmissionId=\"\"/></SingleResult>");
+    QTest::newRow("saves something else")
+        << saving("<SingleResult>saved</SingleResult>") << QByteArray("<SingleResult>saved</SingleResult>");
+    QTest::newRow("saves a broken document")
+        << saving("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\">sa")
+        << QByteArray("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\">sa");
+    QTest::newRow("saves nothing") << QByteArray("exit 0\n") << QByteArray();
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << QByteArray();
 }
 
 void TestZivCommands::singleStartPassesTheResultFile()
 {
     QFETCH(QByteArray, script);
-    QFETCH(bool, replaced);
+    QFETCH(QByteArray, expected);
     const QString bin = path(QStringLiteral("program folder"));
     QVERIFY(QDir().mkpath(bin));
     QVERIFY(QFile::copy(QStringLiteral(TELVIX_ZIV_PROGRAM), bin + QStringLiteral("/Telvix_ZIV")));
@@ -598,21 +613,22 @@ void TestZivCommands::singleStartPassesTheResultFile()
     QVERIFY(writeFile(live, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/arguments\"\n"
                                 + script));
     QVERIFY(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString start = path(QStringLiteral("start.xml"));
+    QVERIFY(writeFile(start, "<SingleStart xmlns=\"urn:ZIV-schema\" TransmissionId=\"S-7 &amp; &lt;x&gt;\"/>"));
     const QString resultFile = path(QStringLiteral("result folder/single result.xml"));
     QVERIFY(QDir().mkpath(QFileInfo(resultFile).path()));
-    const Run result = run({QStringLiteral("-O"), QStringLiteral("missing.xml"), resultFile}, {},
-                           bin + QStringLiteral("/Telvix_ZIV"));
+    const Run result = run({QStringLiteral("-O"), start, resultFile}, {}, bin + QStringLiteral("/Telvix_ZIV"));
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.err.isEmpty());
     QCOMPARE(QString::fromUtf8(readFile(bin + QStringLiteral("/arguments"))),
              QStringLiteral("[--outputformat][ZIV][--outputfile][%1]").arg(resultFile));
-    if (replaced) {
-        QCOMPARE(readFile(resultFile), QByteArray("<SingleResult>saved</SingleResult>"));
+    if (!expected.isEmpty()) {
+        QCOMPARE(readFile(resultFile), expected);
         return;
     }
     const QDomElement root = parseXml(readFile(resultFile)).documentElement();
     QCOMPARE(root.tagName(), QStringLiteral("SingleResult"));
-    QCOMPARE(root.attribute(QStringLiteral("TransmissionId"), QStringLiteral("absent")), QString());
+    QCOMPARE(root.attribute(QStringLiteral("TransmissionId")), QStringLiteral("S-7 & <x>"));
     QCOMPARE(statusOf(root), QStringLiteral("STATE_ERROR"));
     QCOMPARE(childText(root, QStringLiteral("ErrorText")), QStringLiteral("No data saved by external application."));
     QVERIFY(!child(root, QStringLiteral("Instrument")).isNull());
