@@ -561,20 +561,26 @@ void TestConnectionSerial::pollingInWorkerThread()
         QMetaObject::invokeMethod(serial, "open", Qt::QueuedConnection, Q_ARG(QString, path));
         QTRY_VERIFY_WITH_TIMEOUT(serial->isOpen(), 10000);
         manager.startRepeatedWrite(serial, path, request, 200);
-        QTRY_VERIFY_WITH_TIMEOUT(serial->successCount() >= 3, 30000);
+        // The count rises in the worker thread before its signal has crossed to this
+        // one, so wait for the answers themselves.
+        const auto delivered = [&] {
+            int answered = 0;
+            for (const QList<QVariant> &signal : qAsConst(received))
+                answered += signal.at(3).toString() == request ? 1 : 0;
+            return answered;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(delivered() >= 3, 30000);
         manager.stopRepeatedWrite();
+        QVERIFY(serial->successCount() >= 3);
 
         const QStringList answers = {recordedAnswer("measurement_KorontaSTX.txt"),
                                      recordedAnswer("measurement_Dust.txt")};
-        int delivered = 0;
         for (const QList<QVariant> &signal : qAsConst(received)) {
             if (signal.at(3).toString() != request)
                 continue;
             QVERIFY(answers.contains(signal.at(0).toString()));
             QCOMPARE(signal.at(2).toString(), path);
-            ++delivered;
         }
-        QVERIFY(delivered >= 3);
         manager.onAboutToQuit();
     }
     // The connection closed its port when it was deleted: the port is free again.
