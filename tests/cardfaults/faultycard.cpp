@@ -1,12 +1,13 @@
 // A memory card that breaks on cue: a FUSE file system mirroring a backing
 // folder that, after a set amount of reading, writing or changing, either fails
-// every further operation with EIO (a worn-out card) or ends its own process at
-// once (a pulled card: the mount then answers ENOTCONN).
+// every further operation with EIO (a worn-out card), ends its own process at
+// once (a pulled card: the mount then answers ENOTCONN), or refuses every
+// further change with EROFS (a card the system remounted read-only).
 //
 //   faultycard [--after-read BYTES] [--after-written BYTES] [--after-changes N]
-//              [--vanish] BACKING MOUNTPOINT
+//              [--vanish | --turn-read-only] BACKING MOUNTPOINT
 //
-// Runs in the foreground and single-threaded, so the trigger falls on the same
+// Runs in the foreground and single-threaded, so the fault falls on the same
 // operation every run; prints "mounted" once the kernel has connected.
 #define FUSE_USE_VERSION 31
 
@@ -29,13 +30,15 @@
 
 namespace {
 
+enum class Failure { WornOut, Vanish, ReadOnly };
+
 struct Fault
 {
     std::string backing;
     long long readLimit = -1;
     long long writtenLimit = -1;
     long long changeLimit = -1;
-    bool vanish = false;
+    Failure failure = Failure::WornOut;
 
     long long read = 0;
     long long written = 0;
@@ -55,31 +58,46 @@ int errorResult()
     return -errno;
 }
 
-// The operation that reaches a limit is the first to fail.
-bool breaksNow(long long &count, long long amount, long long limit)
+// What a broken card answers to reading and to changing; 0 while it works.
+int readRefusal()
 {
-    if (fault.broken)
-        return true;
-    if (limit >= 0 && count + amount > limit) {
-        if (fault.vanish) {
-            std::fflush(stdout);
-            _exit(3);
-        }
-        fault.broken = true;
-        return true;
+    return fault.broken && fault.failure == Failure::WornOut ? -EIO : 0;
+}
+
+int changeRefusal()
+{
+    if (!fault.broken)
+        return 0;
+    return fault.failure == Failure::ReadOnly ? -EROFS : -EIO;
+}
+
+// Counts an amount; true when it reaches the limit, which breaks the card.
+// The operation that reaches it is the first one the broken card answers.
+bool reachesLimit(long long &count, long long amount, long long limit)
+{
+    if (limit < 0 || count + amount <= limit) {
+        count += amount;
+        return false;
     }
-    count += amount;
-    return false;
+    if (fault.failure == Failure::Vanish) {
+        std::fflush(stdout);
+        _exit(3);
+    }
+    fault.broken = true;
+    return true;
 }
 
-bool broken()
+int refuseChange()
 {
-    return fault.broken;
+    if (const int refused = changeRefusal())
+        return refused;
+    reachesLimit(fault.changes, 1, fault.changeLimit);
+    return changeRefusal();
 }
 
-bool changeBreaks()
+bool writes(int flags)
 {
-    return breaksNow(fault.changes, 1, fault.changeLimit);
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
 }
 
 // The operations, named after the system calls they stand for.
@@ -99,16 +117,16 @@ void *init(fuse_conn_info *, fuse_config *config)
 
 int getattr(const char *path, struct stat *st, fuse_file_info *fi)
 {
-    if (broken())
-        return -EIO;
+    if (const int refused = readRefusal())
+        return refused;
     const int result = fi ? fstat(int(fi->fh), st) : lstat(backingPath(path).c_str(), st);
     return result == 0 ? 0 : errorResult();
 }
 
 int readdir(const char *path, void *buffer, fuse_fill_dir_t fill, off_t, fuse_file_info *, fuse_readdir_flags)
 {
-    if (broken())
-        return -EIO;
+    if (const int refused = readRefusal())
+        return refused;
     DIR *dir = opendir(backingPath(path).c_str());
     if (!dir)
         return errorResult();
@@ -123,11 +141,8 @@ int readdir(const char *path, void *buffer, fuse_fill_dir_t fill, off_t, fuse_fi
     return 0;
 }
 
-int openFile(const char *path, fuse_file_info *fi)
+int opened(int fd, fuse_file_info *fi)
 {
-    if (broken() || ((fi->flags & O_TRUNC) && changeBreaks()))
-        return -EIO;
-    const int fd = open(backingPath(path).c_str(), fi->flags);
     if (fd < 0)
         return errorResult();
     fi->fh = uint64_t(fd);
@@ -136,87 +151,95 @@ int openFile(const char *path, fuse_file_info *fi)
     return 0;
 }
 
+int open(const char *path, fuse_file_info *fi)
+{
+    if (const int refused = writes(fi->flags) ? ((fi->flags & O_TRUNC) ? refuseChange() : changeRefusal())
+                                              : readRefusal())
+        return refused;
+    return opened(::open(backingPath(path).c_str(), fi->flags), fi);
+}
+
 int create(const char *path, mode_t mode, fuse_file_info *fi)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
-    const int fd = open(backingPath(path).c_str(), fi->flags | O_CREAT, mode);
-    if (fd < 0)
-        return errorResult();
-    fi->fh = uint64_t(fd);
-    fi->direct_io = 1;
-    return 0;
+    if (const int refused = refuseChange())
+        return refused;
+    return opened(::open(backingPath(path).c_str(), fi->flags | O_CREAT, mode), fi);
 }
 
 int read(const char *, char *buffer, size_t size, off_t offset, fuse_file_info *fi)
 {
+    if (const int refused = readRefusal())
+        return refused;
     const ssize_t got = pread(int(fi->fh), buffer, size, offset);
     if (got < 0)
         return errorResult();
-    if (breaksNow(fault.read, got, fault.readLimit))
-        return -EIO;
+    reachesLimit(fault.read, got, fault.readLimit);
+    if (const int refused = readRefusal())
+        return refused;
     return int(got);
 }
 
 int write(const char *, const char *buffer, size_t size, off_t offset, fuse_file_info *fi)
 {
-    if (breaksNow(fault.written, (long long)size, fault.writtenLimit))
-        return -EIO;
+    if (const int refused = changeRefusal())
+        return refused;
+    if (reachesLimit(fault.written, (long long)size, fault.writtenLimit))
+        return changeRefusal();
     const ssize_t put = pwrite(int(fi->fh), buffer, size, offset);
     return put < 0 ? errorResult() : int(put);
 }
 
 int release(const char *, fuse_file_info *fi)
 {
-    close(int(fi->fh));
+    ::close(int(fi->fh));
     return 0;
 }
 
 int flush(const char *, fuse_file_info *)
 {
-    return broken() ? -EIO : 0;
+    return readRefusal();
 }
 
 int fsync(const char *, int, fuse_file_info *fi)
 {
-    if (broken())
-        return -EIO;
+    if (const int refused = changeRefusal())
+        return refused;
     return ::fsync(int(fi->fh)) == 0 ? 0 : errorResult();
 }
 
 int truncate(const char *path, off_t size, fuse_file_info *fi)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     const int result = fi ? ftruncate(int(fi->fh), size) : ::truncate(backingPath(path).c_str(), size);
     return result == 0 ? 0 : errorResult();
 }
 
 int mkdir(const char *path, mode_t mode)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     return ::mkdir(backingPath(path).c_str(), mode) == 0 ? 0 : errorResult();
 }
 
 int rmdir(const char *path)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     return ::rmdir(backingPath(path).c_str()) == 0 ? 0 : errorResult();
 }
 
 int unlink(const char *path)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     return ::unlink(backingPath(path).c_str()) == 0 ? 0 : errorResult();
 }
 
 int rename(const char *from, const char *to, unsigned int flags)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     return renameat2(AT_FDCWD, backingPath(from).c_str(), AT_FDCWD, backingPath(to).c_str(), flags) == 0
         ? 0
         : errorResult();
@@ -224,22 +247,22 @@ int rename(const char *from, const char *to, unsigned int flags)
 
 int chmod(const char *path, mode_t mode, fuse_file_info *)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     return ::chmod(backingPath(path).c_str(), mode) == 0 ? 0 : errorResult();
 }
 
 int utimens(const char *path, const timespec times[2], fuse_file_info *)
 {
-    if (broken() || changeBreaks())
-        return -EIO;
+    if (const int refused = refuseChange())
+        return refused;
     return utimensat(AT_FDCWD, backingPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errorResult();
 }
 
 int statfs(const char *path, struct statvfs *st)
 {
-    if (broken())
-        return -EIO;
+    if (const int refused = readRefusal())
+        return refused;
     return ::statvfs(backingPath(path).c_str(), st) == 0 ? 0 : errorResult();
 }
 
@@ -260,7 +283,7 @@ bool takeLimit(const char *name, const char *value, long long &limit)
 int usage()
 {
     std::fprintf(stderr, "usage: faultycard [--after-read BYTES] [--after-written BYTES] [--after-changes N] "
-                         "[--vanish] BACKING MOUNTPOINT\n");
+                         "[--vanish | --turn-read-only] BACKING MOUNTPOINT\n");
     return 2;
 }
 
@@ -280,7 +303,9 @@ int main(int argc, char *argv[])
                 return 2;
             ++i;
         } else if (option == "--vanish") {
-            fault.vanish = true;
+            fault.failure = Failure::Vanish;
+        } else if (option == "--turn-read-only") {
+            fault.failure = Failure::ReadOnly;
         } else if (option.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -300,7 +325,7 @@ int main(int argc, char *argv[])
     operations.init = card::init;
     operations.getattr = card::getattr;
     operations.readdir = card::readdir;
-    operations.open = card::openFile;
+    operations.open = card::open;
     operations.create = card::create;
     operations.read = card::read;
     operations.write = card::write;

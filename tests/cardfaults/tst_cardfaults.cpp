@@ -299,10 +299,12 @@ void TestCardFaults::cardBreaksDuringCommand_data()
     const QStringList pulledWhileWriting = {QStringLiteral("--after-written"), QStringLiteral("20000"),
                                             QStringLiteral("--vanish")};
     const QStringList wornOutWhileWriting = {QStringLiteral("--after-written"), QStringLiteral("20000")};
+    const QStringList readOnlyWhileWriting = {QStringLiteral("--after-written"), QStringLiteral("20000"),
+                                              QStringLiteral("--turn-read-only")};
     const QStringList pulledWhileReading = {QStringLiteral("--after-read"), QStringLiteral("100000"),
                                             QStringLiteral("--vanish")};
     const QStringList wornOutWhileReading = {QStringLiteral("--after-read"), QStringLiteral("100000")};
-    // The second change on the card is the second backup folder renamed.
+    // One change gets through: the oldest backup moved up, or the first old file removed.
     const QStringList pulledWhileDeleting = {QStringLiteral("--after-changes"), QStringLiteral("1"),
                                              QStringLiteral("--vanish")};
 
@@ -311,6 +313,11 @@ void TestCardFaults::cardBreaksDuringCommand_data()
     QTest::newRow("-S database, pulled while writing") << "database" << "-S" << pulledWhileWriting << cardGone << true;
     QTest::newRow("-S database, worn out while writing")
         << "database" << "-S" << wornOutWhileWriting << cardGone << true;
+    // As a file system mounted with errors=remount-ro does after a write error.
+    QTest::newRow("-S device info, turns read-only while writing")
+        << "devinfo" << "-S" << readOnlyWhileWriting << writingFailed << false;
+    QTest::newRow("-S database, turns read-only while writing")
+        << "database" << "-S" << readOnlyWhileWriting << writingFailed << true;
     QTest::newRow("-S device info, pulled while deleting")
         << "devinfo" << "-S" << pulledWhileDeleting << deletingFailed << false;
     QTest::newRow("-S database, pulled while keeping backups")
