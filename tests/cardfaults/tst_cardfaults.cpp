@@ -22,6 +22,7 @@ namespace {
 
 const QString writingFailed = QStringLiteral("Writing data failed.");
 const QString cardGone = QStringLiteral("Writing data failed. Memory card not readable.");
+const QString readBackFailed = QStringLiteral("Reading written data failed.");
 const QString deletingFailed = QStringLiteral("Deleting customer data failed.");
 const QString noInitialisedCard =
     QStringLiteral("No initialized memory card found. Please initialize memory card in measurement device first.");
@@ -291,6 +292,7 @@ void TestCardFaults::writeProtectedCard()
 void TestCardFaults::cardBreaksDuringCommand_data()
 {
     QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("fireplaces");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("message");
@@ -309,36 +311,41 @@ void TestCardFaults::cardBreaksDuringCommand_data()
                                              QStringLiteral("--vanish")};
 
     QTest::newRow("-S device info, pulled while writing")
-        << "devinfo" << "-S" << pulledWhileWriting << cardGone << false;
-    QTest::newRow("-S database, pulled while writing") << "database" << "-S" << pulledWhileWriting << cardGone << true;
+        << "devinfo" << 80 << "-S" << pulledWhileWriting << cardGone << false;
+    QTest::newRow("-S database, pulled while writing") << "database" << 80 << "-S" << pulledWhileWriting << cardGone << true;
     QTest::newRow("-S database, worn out while writing")
-        << "database" << "-S" << wornOutWhileWriting << cardGone << true;
+        << "database" << 80 << "-S" << wornOutWhileWriting << cardGone << true;
     // As a file system mounted with errors=remount-ro does after a write error.
     QTest::newRow("-S device info, turns read-only while writing")
-        << "devinfo" << "-S" << readOnlyWhileWriting << writingFailed << false;
+        << "devinfo" << 80 << "-S" << readOnlyWhileWriting << writingFailed << false;
     QTest::newRow("-S database, turns read-only while writing")
-        << "database" << "-S" << readOnlyWhileWriting << writingFailed << true;
+        << "database" << 80 << "-S" << readOnlyWhileWriting << writingFailed << true;
     QTest::newRow("-S device info, pulled while deleting")
-        << "devinfo" << "-S" << pulledWhileDeleting << deletingFailed << false;
+        << "devinfo" << 80 << "-S" << pulledWhileDeleting << deletingFailed << false;
     QTest::newRow("-S database, pulled while keeping backups")
-        << "database" << "-S" << pulledWhileDeleting << deletingFailed << false;
+        << "database" << 80 << "-S" << pulledWhileDeleting << deletingFailed << false;
+    // An empty card is read before writing without a byte of its files: the card vanishes
+    // while the written data are read back.
+    QTest::newRow("-S device info, pulled while reading back")
+        << "devinfo" << 0 << "-S" << pulledWhileReading << readBackFailed << false;
     QTest::newRow("-R device info, pulled while reading")
-        << "devinfo" << "-R" << pulledWhileReading << noInitialisedCard << false;
+        << "devinfo" << 80 << "-R" << pulledWhileReading << noInitialisedCard << false;
     QTest::newRow("-R database, worn out while reading")
-        << "database" << "-R" << wornOutWhileReading << noInitialisedCard << false;
+        << "database" << 80 << "-R" << wornOutWhileReading << noInitialisedCard << false;
 }
 
 void TestCardFaults::cardBreaksDuringCommand()
 {
     QFETCH(QString, layout);
+    QFETCH(int, fireplaces);
     QFETCH(QString, command);
     QFETCH(QStringList, faults);
     QFETCH(QString, message);
     QFETCH(bool, backupsMoved);
     // Large enough that reading and writing go on well past the point of failure.
-    QVERIFY(makeCard(QStringLiteral(CARDGEN_PROGRAM), backing(), layout, 80, 2));
+    QVERIFY(makeCard(QStringLiteral(CARDGEN_PROGRAM), backing(), layout, fireplaces, 2));
     QVERIFY(addBackups(backing(), layout == QLatin1String("database") ? 3 : 0));
-    QVERIFY(bytesBelow(backing()) > 300000);
+    QVERIFY(fireplaces == 0 || bytesBelow(backing()) > 300000);
     const QMap<int, QStringList> before = databasesOf(backing());
 
     CardMount mount(cardPoint());
