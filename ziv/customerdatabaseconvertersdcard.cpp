@@ -96,9 +96,15 @@ bool CustomerDatabaseConverterSdCard::loadCard(const QString &path)
         return false;
     m_newestDate = baseDate;
     const bool read = m_databaseMarker ? readDatabaseCard() : readDevInfoCard();
-    if (read)
-        instrumentInfoIncomplete = false;
-    return read;
+    // Unreadable files are skipped, so a card pulled or failing half-way through
+    // would pass for a card with less on it. Its marker is gone with it.
+    const QString marker = m_databaseMarker ? databaseMarkerFile : devInfoMarkerFile;
+    if (!read || !QFileInfo::exists(QDir(m_rootPath).filePath(marker))) {
+        clear();
+        return false;
+    }
+    instrumentInfoIncomplete = false;
+    return true;
 }
 
 bool CustomerDatabaseConverterSdCard::readDevInfoCard()

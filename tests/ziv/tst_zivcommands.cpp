@@ -15,37 +15,7 @@ using namespace ZivTest;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-struct Customer
-{
-    QByteArray id;
-    QByteArray name;
-    QList<QByteArray> fireplaceNumbers;
-};
-
-const QByteArray bothFlags = "<Control><DeleteCustomers>true</DeleteCustomers>"
-                             "<DeleteMeasurements>true</DeleteMeasurements></Control>";
-
-QByteArray pcToInstrument(const QList<Customer> &customers, const QByteArray &control = bothFlags)
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<PcToInstrument xmlns=\"urn:ZIV-schema\" TransmissionId=\"T-42\">\n<Version>1.00</Version>\n"
-        + control + "\n<Tester><Address><Name>Schornsteinfeger Beispiel</Name><City>Lahr</City></Address></Tester>\n";
-    for (const Customer &customer : customers) {
-        xml += "<Customer CustomerId=\"" + customer.id + "\"><Address><Name>" + customer.name
-            + "</Name><Street>Weg 1</Street></Address>";
-        for (const QByteArray &number : customer.fireplaceNumbers)
-            xml += "<Fireplace FireplaceNumber=\"" + number + "\"><Boiler><BoilerType>BK</BoilerType></Boiler></Fireplace>";
-        xml += "</Customer>\n";
-    }
-    return xml + "</PcToInstrument>\n";
-}
+using Customer = CustomerInput;
 
 QList<Customer> someCustomers()
 {
@@ -118,32 +88,14 @@ void TestZivCommands::init()
 Run TestZivCommands::run(const QStringList &arguments, const QStringList &drives, const QString &program,
                          const QString &language)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TELVIX_REMOVABLE_DRIVES"), drives.join(QLatin1Char(':')));
-    environment.insert(QStringLiteral("LC_ALL"), language);
-    environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_work->path());
-    process.start(program.isEmpty() ? QStringLiteral(TELVIX_ZIV_PROGRAM) : program, arguments);
-    Run result;
-    if (!process.waitForFinished(300000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return runZiv(program.isEmpty() ? QStringLiteral(TELVIX_ZIV_PROGRAM) : program, arguments, drives,
+                  m_work->path(), language);
 }
 
 QString TestZivCommands::makeCard(const QString &layout, int fireplaces, int reports)
 {
     const QString folder = path(QStringLiteral("card-") + layout);
-    const int status = QProcess::execute(QStringLiteral(CARDGEN_PROGRAM),
-                                         {QStringLiteral("--layout"), layout, QStringLiteral("--fireplaces"),
-                                          QString::number(fireplaces), QStringLiteral("--reports"),
-                                          QString::number(reports), folder});
-    return status == 0 ? folder : QString();
+    return ZivTest::makeCard(QStringLiteral(CARDGEN_PROGRAM), folder, layout, fireplaces, reports) ? folder : QString();
 }
 
 void TestZivCommands::commandChoice_data()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -155,6 +156,53 @@ void makeWritable(const QString &folder)
     std::reverse(paths.begin(), paths.end());
     for (const QString &path : qAsConst(paths))
         setReadOnly(path, false);
+}
+
+Run runZiv(const QString &program, const QStringList &arguments, const QStringList &drives,
+           const QString &workFolder, const QString &language)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TELVIX_REMOVABLE_DRIVES"), drives.join(QLatin1Char(':')));
+    environment.insert(QStringLiteral("LC_ALL"), language);
+    environment.insert(QStringLiteral("HOME"), workFolder + QStringLiteral("/home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), workFolder + QStringLiteral("/home/.config"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workFolder);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(300000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+bool makeCard(const QString &cardgen, const QString &folder, const QString &layout, int fireplaces, int reports)
+{
+    return QProcess::execute(cardgen, {QStringLiteral("--layout"), layout, QStringLiteral("--fireplaces"),
+                                       QString::number(fireplaces), QStringLiteral("--reports"),
+                                       QString::number(reports), folder})
+        == 0;
+}
+
+const QByteArray bothDeleteFlags = "<Control><DeleteCustomers>true</DeleteCustomers>"
+                                   "<DeleteMeasurements>true</DeleteMeasurements></Control>";
+
+QByteArray pcToInstrument(const QList<CustomerInput> &customers, const QByteArray &control)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<PcToInstrument xmlns=\"urn:ZIV-schema\" TransmissionId=\"T-42\">\n<Version>1.00</Version>\n"
+        + control + "\n<Tester><Address><Name>Schornsteinfeger Beispiel</Name><City>Lahr</City></Address></Tester>\n";
+    for (const CustomerInput &customer : customers) {
+        xml += "<Customer CustomerId=\"" + customer.id + "\"><Address><Name>" + customer.name
+            + "</Name><Street>Weg 1</Street></Address>";
+        for (const QByteArray &number : customer.fireplaceNumbers)
+            xml += "<Fireplace FireplaceNumber=\"" + number + "\"><Boiler><BoilerType>BK</BoilerType></Boiler></Fireplace>";
+        xml += "</Customer>\n";
+    }
+    return xml + "</PcToInstrument>\n";
 }
 
 QDomDocument parseXml(const QByteArray &bytes)

@@ -31,6 +31,32 @@ QStringList snapshot(const QString &root);
 bool makeReadOnly(const QString &folder);
 void makeWritable(const QString &folder);
 
+// One run of a program started by a test: exit code -1 when it crashed or hung.
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Starts Telvix_ZIV in workFolder with the given card folders as its removable
+// drives, its settings kept in workFolder/home, and waits for it to end.
+Run runZiv(const QString &program, const QStringList &arguments, const QStringList &drives,
+           const QString &workFolder, const QString &language = QStringLiteral("C.UTF-8"));
+// A synthetic card made by cardgen in folder; false when cardgen failed.
+bool makeCard(const QString &cardgen, const QString &folder, const QString &layout, int fireplaces, int reports);
+
+struct CustomerInput
+{
+    QByteArray id;
+    QByteArray name;
+    QList<QByteArray> fireplaceNumbers;
+};
+
+extern const QByteArray bothDeleteFlags;
+// A PcToInstrument file with TransmissionId "T-42", a tester and the customers.
+QByteArray pcToInstrument(const QList<CustomerInput> &customers, const QByteArray &control = bothDeleteFlags);
+
 QDomDocument parseXml(const QByteArray &bytes);
 QDomElement child(const QDomElement &parent, const QString &name);
 QString childText(const QDomElement &parent, const QString &name);
