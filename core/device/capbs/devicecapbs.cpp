@@ -2,6 +2,8 @@
 
 #include "gattidentifiers.h"
 
+#include <iterator>
+
 namespace Telvix {
 
 namespace {
