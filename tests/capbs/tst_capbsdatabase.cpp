@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -71,6 +72,7 @@ private slots:
     void defaultRecord();
     void statusText_data();
     void statusText();
+    void textsAreTranslated();
     void failingStatementsAreSkipped();
     void missingSqlTextGivesEmptyTable();
 
@@ -181,6 +183,24 @@ void TestCapbsDatabase::statusText()
     QFETCH(QString, text);
     const CapbsTypeDescription type = m_table.value(typeId, defaultCapbsTypeDescription());
     QCOMPARE(CapbsSensorStatusDescription(type.errors, code), text);
+}
+
+void TestCapbsDatabase::textsAreTranslated()
+{
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(TELVIX_GERMAN_QM)));
+    QCoreApplication::installTranslator(&german);
+    const CapbsTypeDescription pressure = m_table.value(QStringLiteral("310"));
+    const QString ownText = CapbsSensorStatusDescription(pressure.errors, 130);
+    const QString commonText = CapbsSensorStatusDescription(pressure.errors, 16);
+    const QString unknownCode = CapbsSensorStatusDescription(pressure.errors, 99);
+    const CapbsTypeDescription unknownType = defaultCapbsTypeDescription();
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(ownText, QStringLiteral("Nullpunktabgleich"));
+    QCOMPARE(commonText, QStringLiteral("Überlauf"));
+    QCOMPARE(unknownCode, QStringLiteral("Fehler 99"));
+    QCOMPARE(unknownType.name, QStringLiteral("Unbekannt"));
+    QCOMPARE(unknownType.values[0].name, QStringLiteral("Unbekannt"));
 }
 
 // A failing statement costs exactly what it would have added.
