@@ -59,13 +59,18 @@ void TestCapbsNoDriver::probeOfKnownTypeIsUnknown()
     QVERIFY(measurementData.wait(10000));
     const DataMultiHash data = device.measurementData();
     QCOMPARE(data.value(115).value, QStringLiteral("43"));
+    // All four slots shown, none with a DATA1 id, the valid one with two decimals.
     const QList<DataItem> values = data.values(-1);
     QCOMPARE(values.size(), 4);
+    QStringList slotTexts;
     for (const DataItem &item : values) {
+        QCOMPARE(item.id, -1);
         QCOMPARE(item.name, QStringLiteral("Unknown"));
         QCOMPARE(item.unit, UnitUnknown);
+        slotTexts << QStringLiteral("%1 %2").arg(item.index).arg(item.value);
     }
-    QCOMPARE(data.value(-1).index >= 110, true);
+    slotTexts.sort();
+    QCOMPARE(slotTexts, QStringList({"110 0.00", "111 No Data", "112 No Data", "113 No Data"}));
 }
 
 QTEST_GUILESS_MAIN(TestCapbsNoDriver)

@@ -55,7 +55,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption statusOption(QStringLiteral("status"),
                                           QStringLiteral("Print only the text of status <code> of <typeId>."));
     parser.addOption(statusOption);
-    parser.addPositionalArgument(QStringLiteral("typeId code"), QStringLiteral("with --status"), QStringLiteral("[typeId code]"));
+    parser.addPositionalArgument(QStringLiteral("typeId code"), QStringLiteral("with --status"),
+                                 QStringLiteral("[typeId code]"));
     parser.process(app);
 
     QTextStream out(stdout);

@@ -174,7 +174,8 @@ CapbsTypeTable loadCapbsDatabase(const QString &sqlFileName)
     // their own copy, possibly in different threads, and a shared default
     // connection would be replaced under a load that is still running.
     static QAtomicInt loadNumber;
-    const QString connectionName = QStringLiteral("Telvix::loadCapbsDatabase %1").arg(loadNumber.fetchAndAddOrdered(1));
+    const QString connectionName =
+        QStringLiteral("Telvix::loadCapbsDatabase %1").arg(loadNumber.fetchAndAddOrdered(1));
     CapbsTypeTable table;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(driver, connectionName);
