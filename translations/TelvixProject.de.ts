@@ -45,6 +45,89 @@
     </message>
 </context>
 <context>
+    <name>Telvix::CapbsSensorStatusDescription</name>
+    <message>
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message>
+        <source>Sensor Error</source>
+        <translation>Sensorfehler</translation>
+    </message>
+    <message>
+        <source>Undefined State</source>
+        <translation>Undefinierter Zustand</translation>
+    </message>
+    <message>
+        <source>Poisoned</source>
+        <translation>Vergiftet</translation>
+    </message>
+    <message>
+        <source>Sensor Off</source>
+        <translation>Sensor aus</translation>
+    </message>
+    <message>
+        <source>Calibrating</source>
+        <translation>Kalibrierung läuft</translation>
+    </message>
+    <message>
+        <source>Zeroing</source>
+        <translation>Nullpunktabgleich</translation>
+    </message>
+    <message>
+        <source>Tilt Angle Error</source>
+        <translation>Neigungswinkelfehler</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message>
+        <source>Data OK</source>
+        <translation>Daten OK</translation>
+    </message>
+    <message>
+        <source>AD Converter Error</source>
+        <translation>AD-Wandler-Fehler</translation>
+    </message>
+    <message>
+        <source>Communication Error</source>
+        <translation>Kommunikationsfehler</translation>
+    </message>
+    <message>
+        <source>Cable Defect</source>
+        <translation>Kabel defekt</translation>
+    </message>
+    <message>
+        <source>Cable Shortened</source>
+        <translation>Kabelkurzschluss</translation>
+    </message>
+    <message>
+        <source>Value Missing</source>
+        <translation>Wert fehlt</translation>
+    </message>
+    <message>
+        <source>Warmup</source>
+        <translation>Aufwärmphase</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <source>Underflow</source>
+        <translation>Unterlauf</translation>
+    </message>
+    <message>
+        <source>Out of Range</source>
+        <translation>Außerhalb des Messbereichs</translation>
+    </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Fehler %1</translation>
+    </message>
+</context>
+<context>
     <name>Telvix::Connection</name>
     <message numerus="yes">
         <source>Found %n device(s)</source>
@@ -681,6 +764,10 @@
     <message>
         <source>Dataset sub entry 7</source>
         <translation>Datensatz Untereintrag 7</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>

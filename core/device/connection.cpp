@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "gattidentifiers.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -8,8 +10,6 @@
 namespace Telvix {
 
 namespace {
-
-const QBluetoothUuid firmwareRevisionCharacteristic(quint16(0x2A26));
 
 QString latin1UpToNul(const QByteArray &bytes)
 {
@@ -342,7 +342,7 @@ void Connection::readCharacteristicFinished(ErrorType error, const QString &addr
                                             const QByteArray &receivedData)
 {
     setReceivedGattData(receivedData, address, serviceUuid, characteristicUuid, QByteArray());
-    if (error == ErrorNone && characteristicUuid == firmwareRevisionCharacteristic) {
+    if (error == ErrorNone && characteristicUuid == Gatt::firmwareRevisionCharacteristic) {
         const QString label = QCoreApplication::translate("Telvix::DeviceDataType", "Firmware Revision");
         setStatusMessage(label + QLatin1String(": ") + latin1UpToNul(receivedData), address);
     }

@@ -1,5 +1,8 @@
 #include "deviceprovider.h"
 
+#include "devicecapbs.h"
+#include "devicer8800extended.h"
+
 namespace Telvix {
 
 DeviceProvider::DeviceProvider(QObject *parent)
@@ -19,6 +22,17 @@ void DeviceProvider::setDevice(Device *newDevice)
     oldDevice->deleteLater();
     takeDevice(newDevice ? newDevice : new Device(nullptr, QString(), this));
     emit deviceChanged(m_device);
+}
+
+Device *DeviceProvider::createDevice(const SearchResult &searchResult)
+{
+    Device *device = nullptr;
+    if (searchResult.devicePlatform == DevicePlatformCapbs)
+        device = new DeviceCapbs(searchResult, this);
+    else
+        device = new DeviceR8800Extended(searchResult, this);
+    setDevice(device);
+    return device;
 }
 
 void DeviceProvider::takeDevice(Device *device)

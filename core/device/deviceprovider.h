@@ -21,6 +21,10 @@ public:
     // adopted, so that it does not outlive the provider unowned.
     void setDevice(Device *newDevice);
 
+    // Makes the device class that fits the search result's platform (a probe for
+    // Capbs, a DATA1 instrument otherwise) and makes it the current device.
+    Device *createDevice(const SearchResult &searchResult);
+
 signals:
     void deviceChanged(Device *newDevice);
 
