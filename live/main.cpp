@@ -1,9 +1,67 @@
 #include "telvixlivewidget.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace {
+
+// Reads the command line like the window does, for the texts of --help and --about
+// when there is no display to show a window or a box on. Nothing here calls the
+// visual hooks: the command line is never applied to a window.
+class TelvixLiveWithoutDisplay : public TelvixLive
+{
+    Q_OBJECT
+
+public:
+    using TelvixLive::TelvixLive;
+
+    void showWindow() override {}
+    void resizeWindow(const QSize &) override {}
+    void moveWindow(const QPoint &) override {}
+    void setDebugMode(bool) override {}
+    QSize windowSize() const override { return {}; }
+    QPoint windowPosition() const override { return {}; }
+    Orvand::OutputFileChooser *outputFileChooser() const override { return nullptr; }
+    Orvand::OutputFormatChooser *outputFormatChooser() const override { return nullptr; }
+    void showInformation(const QString &, const QString &) override {}
+    void showWarning(const QString &, const QString &) override {}
+    void showDataPage() override {}
+};
+
+// Whether the window system can be reached. Qt would abort the process when it
+// cannot; an explicitly chosen platform (offscreen, for instance) is taken as it is.
+bool displayAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// The exit code when --help or --about was answered on the console; nothing when the
+// window has to start.
+std::optional<int> answerOnConsole(int &argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const TelvixLiveWithoutDisplay telvixLive(&application);
+    if (telvixLive.requestedText().isEmpty())
+        return std::nullopt;
+    telvixLive.writeCommandLineTextsToConsole();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (!displayAvailable()) {
+        if (const std::optional<int> exitCode = answerOnConsole(argc, argv))
+            return *exitCode;
+    }
     QApplication application(argc, argv);
     // The window object goes before the application object.
     TelvixLiveWidget telvixLive(&application);
@@ -12,3 +70,5 @@ int main(int argc, char *argv[])
     telvixLive.showWindow();
     return application.exec();
 }
+
+#include "main.moc"

@@ -11,11 +11,19 @@
 #include "statusviewwidget.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -155,8 +163,69 @@ Orvand::OutputFormatChooser *TelvixLiveWidget::outputFormatChooser() const
 
 namespace {
 
+// A message box grows with its text: the help text would push the OK button below the
+// edge of an 800-pixel screen. Texts this long scroll in a box that fits the screen.
+constexpr int longTextLines = 20;
+
+bool isLongText(const QString &text)
+{
+    return text.count(QLatin1Char('\n')) >= longTextLines;
+}
+
+QSize textSize(const QFontMetrics &metrics, const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return QSize(widest, int(lines.size()) * metrics.lineSpacing());
+}
+
+void showScrollingBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &informativeText)
+{
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("scrollingMessageBox"));
+    auto *layout = new QGridLayout(&box);
+    auto *iconLabel = new QLabel;
+    iconLabel->setPixmap(QMessageBox::standardIcon(icon));
+    layout->addWidget(iconLabel, 0, 0, 2, 1, Qt::AlignTop);
+    // A short headline stays above the scrolling part.
+    QString scrolled = informativeText;
+    if (isLongText(text)) {
+        scrolled = informativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + informativeText;
+    } else {
+        auto *headline = new QLabel(text);
+        headline->setTextFormat(Qt::PlainText);
+        headline->setWordWrap(true);
+        layout->addWidget(headline, 0, 1);
+    }
+    scrolled.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The help text lines up its descriptions in columns.
+    auto *view = new QPlainTextEdit(scrolled);
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(view, 1, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+
+    // As large as the text asks for, within the screen; the window frame comes on top.
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    const QSize wanted = textSize(view->fontMetrics(), scrolled) + QSize(140, 160);
+    const QSize size = wanted.boundedTo(available.size() * 0.85);
+    box.resize(size);
+    box.move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    box.exec();
+}
+
 void showMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &informativeText)
 {
+    if (isLongText(text) || isLongText(informativeText)) {
+        showScrollingBox(parent, icon, text, informativeText);
+        return;
+    }
     QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(informativeText);

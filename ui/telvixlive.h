@@ -48,6 +48,13 @@ public:
     bool runEventLoop() const { return m_runEventLoop; }
     QString helpText() const;
     QString aboutText() const;
+    // What --about and --help ask for, the About text first as its box comes first;
+    // empty when neither is given.
+    QString requestedText() const;
+    // Terminals, scripts and help2man look for the help on standard output and for a
+    // command line mistake on standard error; a box alone reaches none of them, and
+    // without a display there is no box at all.
+    void writeCommandLineTextsToConsole() const;
 
     // Installs Qt's, the data layer's and the program's catalogues for language
     // (e.g. "de_DE"; empty = the system locale), the English plural forms underneath.
@@ -96,10 +103,12 @@ private:
 
     void setApplicationData();
     void addOptions();
+    bool isSet(Option option) const;
     // The option is given with a non-empty value.
     bool hasValue(Option option) const;
     QString value(Option option) const;
     bool booleanValue(Option option) const;
+    QString incorrectParametersText() const;
     void restoreGeometry();
     void applyOutputFileOptions();
     void applyOutputFormatOptions();

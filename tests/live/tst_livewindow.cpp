@@ -21,11 +21,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBox>
@@ -100,6 +103,8 @@ private Q_SLOTS:
     void saveDialogPausesTheLiveViews();
     void debugShowsTheRawData();
     void aboutButtonShowsTheAboutBox();
+    void longBoxesFitTheScreen_data();
+    void longBoxesFitTheScreen();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -336,6 +341,61 @@ void TstLiveWindow::aboutButtonShowsTheAboutBox()
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().startsWith(QLatin1String("Telvix live\r\nDisplays and exports live data")));
     QVERIFY(answerer.texts.first().contains(QLatin1String("Program version: ")));
+}
+
+void TstLiveWindow::longBoxesFitTheScreen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<bool>("runEventLoop");
+
+    QTest::newRow("help") << QStringList{"--help"} << "" << false;
+    QTest::newRow("mistake explained by the help")
+        << QStringList{"--colour"} << "Application called with incorrect parameters. Unknown option 'colour'."
+        << true;
+}
+
+// The help text is taller than an 800-pixel screen; its box must still show the OK
+// button, and the whole text must be there to scroll through.
+void TstLiveWindow::longBoxesFitTheScreen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, headline);
+    QFETCH(bool, runEventLoop);
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(available.height() <= 800, "the offscreen screen is expected to be small");
+    QStringList shownTexts;
+    QStringList labels;
+    QRect boxGeometry;
+    bool okVisible = false;
+    ModalAnswerer answerer([&](QWidget *dialog) {
+        boxGeometry = dialog->frameGeometry();
+        if (auto *text = dialog->findChild<QPlainTextEdit *>())
+            shownTexts.append(text->toPlainText());
+        const QList<QLabel *> found = dialog->findChildren<QLabel *>();
+        for (QLabel *label : found) {
+            if (!label->text().isEmpty())
+                labels.append(label->text());
+        }
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        okVisible = buttons && buttons->button(QDialogButtonBox::Ok)
+            && buttons->button(QDialogButtonBox::Ok)->isVisible();
+    });
+    m_live = std::make_unique<TelvixLiveWidget>(qApp, QStringList{QStringLiteral("Telvix_live")} + arguments);
+    QCOMPARE(m_live->runEventLoop(), runEventLoop);
+
+    QCOMPARE(shownTexts.size(), 1);
+    QCOMPARE(shownTexts.first(), QString(m_live->helpText()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QCOMPARE(labels, headline.isEmpty() ? QStringList() : QStringList{headline});
+    QVERIFY(okVisible);
+    QVERIFY2(available.contains(boxGeometry), qPrintable(QStringLiteral("box %1,%2 %3x%4 on a screen of %5x%6")
+                                                            .arg(boxGeometry.x())
+                                                            .arg(boxGeometry.y())
+                                                            .arg(boxGeometry.width())
+                                                            .arg(boxGeometry.height())
+                                                            .arg(available.width())
+                                                            .arg(available.height())));
 }
 
 QTEST_MAIN(TstLiveWindow)

@@ -74,6 +74,9 @@ private Q_SLOTS:
     void geometryIsRestoredAndStored();
     void openedDeviceShowsTheDataPage();
     void helpListsEveryOption();
+    void requestedTextPutsAboutBeforeHelp();
+    void textsOnTheConsoleWithoutDisplay_data();
+    void textsOnTheConsoleWithoutDisplay();
 
 private:
     QString expand(QString text) const;
@@ -297,6 +300,82 @@ void TstTelvixLive::helpListsEveryOption()
     QVERIFY(flowing.contains(QLatin1String("Displays and exports live data from Orvand measurement devices.")));
     // Every description starts on the line below its option.
     QVERIFY(help.contains(QRegularExpression(QStringLiteral("--about *\r?\n +Displays information"))));
+}
+
+void TstTelvixLive::requestedTextPutsAboutBeforeHelp()
+{
+    RecordingLive both({QStringLiteral("--help"), QStringLiteral("--about")});
+    QCOMPARE(both.requestedText(), both.aboutText() + QStringLiteral("\r\n\r\n") + both.helpText());
+    RecordingLive neither({QStringLiteral("--debug")});
+    QVERIFY(neither.requestedText().isEmpty());
+}
+
+void TstTelvixLive::textsOnTheConsoleWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<QString>("errorOutput");
+
+    QTest::newRow("help") << QStringList{"--help"} << "C.UTF-8"
+                          << QStringList{"Usage: ", "Telvix_live [options]\n",
+                                         "Displays and exports live data from Orvand measurement devices.",
+                                         "--outputformat <format>", "Allowed output formats are: DATA1, CSV, ZIV."}
+                          << "";
+    QTest::newRow("about") << QStringList{"--about"} << "C.UTF-8"
+                           << QStringList{"Telvix live\nDisplays and exports live data",
+                                          "Program version: ", "Disclaimer:"}
+                           << "";
+    QTest::newRow("about comes before the help")
+        << QStringList{"--help", "--about"} << "C.UTF-8"
+        << QStringList{"Telvix live\n", "Disclaimer:", "Usage: ", "--outputformat-usereditable <bool>"}
+        << "";
+    QTest::newRow("German")
+        << QStringList{"--help"} << "de_DE.UTF-8"
+        << QStringList{"Zeigt und exportiert Live-Daten",
+                       "Zeigt diese Hilfe an.", "Legt das Ausgabeformat fest. Erlaubte Ausgabeformate sind: DATA1, CSV, ZIV."}
+        << "";
+    QTest::newRow("mistake on standard error")
+        << QStringList{"--colour", "--help"} << "C.UTF-8" << QStringList{"Usage: "}
+        << "Application called with incorrect parameters. Unknown option 'colour'.\n";
+}
+
+// Terminals, scripts and help2man get the texts on standard output, also where no
+// window system can be reached at all.
+void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(QStringList, output);
+    QFETCH(QString, errorOutput);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_MESSAGES", "LANG"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), language);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    QProcess live;
+    live.setProcessEnvironment(environment);
+    live.start(QStringLiteral(TELVIX_LIVE_PROGRAM), arguments);
+    QVERIFY2(live.waitForStarted(60000), qPrintable(live.errorString()));
+    QVERIFY2(live.waitForFinished(120000), "Telvix_live waits for something");
+    const QString standardOutput = QString::fromUtf8(live.readAllStandardOutput());
+    const QString standardError = QString::fromUtf8(live.readAllStandardError());
+    QCOMPARE(live.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(live.exitCode() == 0, qPrintable(standardError));
+
+    int from = 0;
+    for (const QString &expected : qAsConst(output)) {
+        const int at = standardOutput.simplified().indexOf(expected.simplified(), from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not after position %2 in:\n%3")
+                                        .arg(expected).arg(from).arg(standardOutput)));
+        from = at;
+        if (expected.endsWith(QLatin1Char('\n'))) // line ends are checked where they matter
+            QVERIFY2(standardOutput.contains(expected), qPrintable(expected));
+    }
+    QVERIFY2(!standardOutput.contains(QLatin1Char('\r')), "carriage returns confuse terminals and help2man");
+    QVERIFY(standardOutput.endsWith(QLatin1Char('\n')));
+    QCOMPARE(standardError, errorOutput);
 }
 
 QTEST_MAIN(TstTelvixLive)
