@@ -280,7 +280,8 @@ void TestHidAccess::pollingThreadFillsTheRingUntilDisconnect()
     QByteArray received;
     QTRY_COMPARE_WITH_TIMEOUT(received += takeAll(), QByteArray("OK\r\nDONE"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(acknowledgements(m_device->written()), 2, 20000);
-    QVERIFY(HID_Get_TimerThread() >= ticksBefore + 2);
+    // The tick running at connect may already have taken the first report.
+    QVERIFY(HID_Get_TimerThread() >= ticksBefore + 1);
 
     QCOMPARE(HID_Disconnect_Dongle(), 0);
     QVERIFY(!Orvand::HidAccessTesting::isPolling());
