@@ -225,7 +225,7 @@ void TestConnectionSerial::identify_data()
                                             << Data1Dialect::Current << "" << "01-46";
     QTest::newRow("keys missing") << QByteArray("115;14\r\n4;1\r\n") << Data1Dialect::Current << ""
                                   << "";
-    QTest::newRow("text ends at NUL") << QByteArray("241;A\r\n\0" "248;B\r\n", 17)
+    QTest::newRow("text ends at NUL") << QByteArray("241;A\r\n\0" "248;B\r\n", 15)
                                       << Data1Dialect::Current << "A" << "";
     QTest::newRow("UTF-8") << QByteArray("241;Gr\xC3\xBCn\r\n") << Data1Dialect::Current
                            << QStringLiteral("Grün") << "";
