@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages="build-essential cmake pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qtconnectivity5-dev
   libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
-  libhidapi-dev libbenchmark-dev time"
+  libhidapi-dev libqt5charts5-dev libbenchmark-dev time"
 
 missing=""
 for p in $packages; do
