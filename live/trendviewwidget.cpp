@@ -142,6 +142,9 @@ void TrendViewWidget::addQuantity(int quantity)
     plot.chart->addAxis(plot.valueAxis, Qt::AlignLeft);
     if (m_timeEnd > m_timeStart)
         plot.timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(m_timeStart), QDateTime::fromMSecsSinceEpoch(m_timeEnd));
+    // A chart shown with axes but no line leaves no room for the time axis, not even
+    // once a line comes: the first line is there from the start.
+    startLine(plot);
     plot.view = new QChartView(plot.chart, m_plotArea);
     plot.view->setMinimumHeight(plotHeight);
     plot.view->setVisible(isQuantityShown(quantity));
@@ -201,7 +204,7 @@ void TrendViewWidget::appendPoint(int quantity, bool newSeries, const QPointF &p
         return;
     }
     widenValueRange(plot, point.y());
-    QLineSeries *line = newSeries || plot.lines.isEmpty() ? startLine(plot) : plot.lines.last();
+    QLineSeries *line = newSeries && plot.lines.last()->count() > 0 ? startLine(plot) : plot.lines.last();
     line->append(point);
 }
 
@@ -217,7 +220,7 @@ void TrendViewWidget::showQuantity(int quantity)
     plot.stale = false;
     updateTimeRange(false);
     const QList<TrendRecorder::Series> &series = recorder().quantities().at(quantity).series;
-    while (plot.lines.size() > series.size()) {
+    while (plot.lines.size() > std::max(1, int(series.size()))) {
         QLineSeries *line = plot.lines.takeLast();
         plot.chart->removeSeries(line);
         delete line;
@@ -238,6 +241,8 @@ void TrendViewWidget::showQuantity(int quantity)
         widenValueRange(plot, low);
         widenValueRange(plot, high);
     }
+    if (series.isEmpty())
+        plot.lines.first()->clear();
     const double sliceWidth = double(m_timeEnd - m_timeStart) / timeSlices;
     plot.thinned = false;
     plot.appendsSinceThinning = 0;

@@ -68,7 +68,7 @@ private:
         QtCharts::QChart *chart = nullptr;
         QtCharts::QDateTimeAxis *timeAxis = nullptr;
         QtCharts::QValueAxis *valueAxis = nullptr;
-        QList<QtCharts::QLineSeries *> lines;
+        QList<QtCharts::QLineSeries *> lines; // never empty
         QColor colour;
         double low = 0;
         double high = 0;

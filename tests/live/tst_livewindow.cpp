@@ -317,6 +317,10 @@ void TstLiveWindow::trendPagePlotsEveryAnswerAndExports()
         QCOMPARE(trend->quantityList()->item(row)->text(), quantities.at(row));
         QVERIFY(trend->chartView(row)->isVisible());
     }
+    // The time axis has its room below the plot.
+    QtCharts::QChart *chart = trend->chartView(0)->chart();
+    QTRY_VERIFY(chart->plotArea().bottom() + QFontMetricsF(chart->axes(Qt::Horizontal).first()->labelsFont()).height()
+                < chart->size().height());
     // Each answer adds one point to every plot.
     const int before = trend->plottedPointCount(3);
     QVERIFY(before >= 1);
