@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -298,7 +299,28 @@ void TrendViewWidget::removeQuantities()
 
 QImage TrendViewWidget::plotImage() const
 {
-    return m_plotArea->grab().toImage();
+    // The shown charts one below the other, also those scrolled out of sight. Built
+    // from the charts themselves: the area around them follows a plot ticked on or off
+    // only after its layout has run.
+    QList<QPixmap> charts;
+    QSize size;
+    for (const Plot &plot : m_plots) {
+        if (plot.view->isHidden())
+            continue;
+        charts.append(plot.view->grab());
+        size = QSize(std::max(size.width(), charts.last().width()), size.height() + charts.last().height());
+    }
+    if (charts.isEmpty())
+        return m_plotArea->grab().toImage();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(m_plotArea->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    int top = 0;
+    for (const QPixmap &chart : qAsConst(charts)) {
+        painter.drawPixmap(0, top, chart);
+        top += chart.height();
+    }
+    return image;
 }
 
 QString TrendViewWidget::askSaveFileName(const QString &proposal, const QString &filter)

@@ -361,7 +361,11 @@ void TstLiveWindow::trendPagePlotsEveryAnswerAndExports()
     saveThrough(trend->savePlotButton(), png);
     const QImage image(png);
     QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), trend->plotImage().size());
+    // The four charts still shown, one below the other.
+    QCOMPARE(image.width(), trend->plotImage().width());
+    const int chartHeight = trend->chartView(0)->minimumHeight();
+    QVERIFY2(image.height() > 3 * chartHeight && image.height() < 5 * chartHeight,
+             qPrintable(QString::number(image.height())));
 
     const QString csv = m_dir->filePath(QStringLiteral("trend.csv"));
     saveThrough(trend->saveSeriesButton(), csv);

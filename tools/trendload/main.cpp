@@ -195,7 +195,8 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const double shownRss = residentMegabytes();
     out << "prefill: " << prefillAnswers << " answers x " << itemCount << " values in " << fillClock.elapsed()
-        << " ms wall, " << qRound((cpuSeconds() - fillCpu) * 1000) << " ms CPU (page drawn once)" << Qt::endl;
+        << " ms wall, " << qRound((cpuSeconds() - fillCpu) * 1000) << " ms CPU (recorded while the page is hidden)"
+        << Qt::endl;
     out << "RSS: start " << startRss << " MB, after prefill " << filledRss << " MB, page shown " << shownRss << " MB"
         << Qt::endl;
 
