@@ -9,6 +9,7 @@
 #include "outputpreviewwidget.h"
 #include "rawdataviewwidget.h"
 #include "statusviewwidget.h"
+#include "trendviewwidget.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -62,11 +63,13 @@ void TelvixLiveWidget::buildWindow()
     m_formatChooser = std::make_unique<Orvand::OutputFormatChooserWidget>(converterManager());
     m_preview = std::make_unique<Orvand::OutputPreviewWidget>(converterManager());
     m_statusView = std::make_unique<Orvand::StatusViewWidget>(connectionManager());
+    m_trendView = std::make_unique<Orvand::TrendViewWidget>(dataModel());
 
     m_tabs->addTab(devicesPage(), tr("Devices"));
     m_dataPageIndex = m_tabs->addTab(dataPage(), tr("Data"));
     m_tabs->addTab(outputOptionsPage(), tr("Output options"));
     m_tabs->addTab(statusPage(), tr("Status"));
+    m_tabs->addTab(m_trendView->widget(), tr("Trend"));
     m_mainWindow->setCentralWidget(m_tabs);
 
     connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);

@@ -19,10 +19,11 @@ class OutputFormatChooserWidget;
 class OutputPreviewWidget;
 class RawDataViewWidget;
 class StatusViewWidget;
+class TrendViewWidget;
 } // namespace Orvand
 
-// The main window of Telvix live with its pages "Devices", "Data", "Output options"
-// and "Status".
+// The main window of Telvix live with its pages "Devices", "Data", "Output options",
+// "Status" and "Trend".
 class TelvixLiveWidget : public TelvixLive
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     Orvand::OutputClipboardWidget *clipboardOutput() const { return m_clipboardOutput.get(); }
     Orvand::OutputPreviewWidget *preview() const { return m_preview.get(); }
     Orvand::StatusViewWidget *statusView() const { return m_statusView.get(); }
+    Orvand::TrendViewWidget *trendView() const { return m_trendView.get(); }
 
     void showWindow() override;
     void resizeWindow(const QSize &size) override;
@@ -79,5 +81,6 @@ private:
     std::unique_ptr<Orvand::OutputFormatChooserWidget> m_formatChooser;
     std::unique_ptr<Orvand::OutputPreviewWidget> m_preview;
     std::unique_ptr<Orvand::StatusViewWidget> m_statusView;
+    std::unique_ptr<Orvand::TrendViewWidget> m_trendView;
     int m_dataPageIndex = 0;
 };

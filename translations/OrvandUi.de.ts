@@ -199,4 +199,62 @@
         <translation>Statusmeldungen</translation>
     </message>
 </context>
+<context>
+    <name>Orvand::TrendView</name>
+    <message>
+        <source>(ID %1)</source>
+        <translation>(ID %1)</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>Das Bild konnte nicht kodiert werden.</translation>
+    </message>
+    <message>
+        <source>trend</source>
+        <translation>verlauf</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write to file %1.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>Orvand::TrendViewWidget</name>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Save plot as PNG...</source>
+        <translation>Diagramme als PNG speichern...</translation>
+    </message>
+    <message>
+        <source>Save series as CSV...</source>
+        <translation>Messreihen als CSV speichern...</translation>
+    </message>
+    <message>
+        <source>Shown values:</source>
+        <translation>Angezeigte Werte:</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+</context>
 </TS>

@@ -118,5 +118,9 @@
         <source>Status</source>
         <translation>Status</translation>
     </message>
+    <message>
+        <source>Trend</source>
+        <translation>Verlauf</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,8 @@
 // The real main window under the offscreen platform, driven by clicks: the demo device
 // is found and opened, the data page and the preview fill, the single-measurement
 // options save exactly the given file without a dialog, and the live views pause while
-// the save dialog is open.
+// the save dialog is open; the trend page plots every answer and exports its plots and
+// series.
 #include "connectioncontrolwidget.h"
 #include "connectionmodelmanager.h"
 #include "datamodelconvertermanager.h"
@@ -17,6 +18,7 @@
 #include "statusviewwidget.h"
 #include "telvixlivewidget.h"
 #include "testsettings.h"
+#include "trendviewwidget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +26,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -31,6 +35,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QToolBox>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -105,6 +111,8 @@ private Q_SLOTS:
     void aboutButtonShowsTheAboutBox();
     void longBoxesFitTheScreen_data();
     void longBoxesFitTheScreen();
+    void trendPagePlotsEveryAnswerAndExports();
+    void trendPageThinsALongHistoryButKeepsItsPeaks();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -396,6 +404,135 @@ void TstLiveWindow::longBoxesFitTheScreen()
                                                             .arg(boxGeometry.height())
                                                             .arg(available.width())
                                                             .arg(available.height())));
+}
+
+void TstLiveWindow::trendPagePlotsEveryAnswerAndExports()
+{
+    startWindow({});
+    QTabWidget *tabs = m_live->tabs();
+    Orvand::TrendViewWidget *trend = m_live->trendView();
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->tabText(4), QStringLiteral("Trend"));
+    QCOMPARE(tabs->widget(4), trend->widget());
+    openDemoDevice();
+    tabs->setCurrentIndex(4);
+
+    const QStringList quantities = {"Pressure [hPa]", "Temperature 1 [°C]", "Temperature 2 [°C]", "O2 [Vol. %]",
+                                    "CO [ppm]"};
+    QTRY_COMPARE_WITH_TIMEOUT(trend->quantityList()->count(), quantities.size(), 15000);
+    for (int row = 0; row < quantities.size(); ++row) {
+        QCOMPARE(trend->quantityList()->item(row)->text(), quantities.at(row));
+        QVERIFY(trend->chartView(row)->isVisible());
+    }
+    // The time axis has its room below the plot.
+    QtCharts::QChart *chart = trend->chartView(0)->chart();
+    QTRY_VERIFY(chart->plotArea().bottom() + QFontMetricsF(chart->axes(Qt::Horizontal).first()->labelsFont()).height()
+                < chart->size().height());
+    // Each answer adds one point to every plot.
+    const int before = trend->plottedPointCount(3);
+    QVERIFY(before >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(trend->plottedPointCount(3) >= before + 2, 15000);
+    QTRY_COMPARE(trend->plottedPointCount(3), trend->recorder().answerTimes().size());
+
+    // Paused, the plots stand still while the recording goes on.
+    QTest::mouseClick(trend->pauseButton(), Qt::LeftButton);
+    QCOMPARE(trend->pauseButton()->text(), QStringLiteral("Resume"));
+    const int paused = trend->plottedPointCount(3);
+    QSignalSpy answers(m_live->dataModel(), &Orvand::PlainDataModel::dataChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= 2, 15000);
+    QCOMPARE(trend->plottedPointCount(3), paused);
+    QTest::mouseClick(trend->pauseButton(), Qt::LeftButton);
+    QVERIFY(trend->plottedPointCount(3) >= paused + 2);
+
+    // Unticked, a plot goes away.
+    QListWidgetItem *co = trend->quantityList()->item(4);
+    co->setCheckState(Qt::Unchecked);
+    QVERIFY(!trend->chartView(4)->isVisible());
+    QCOMPARE(QSettings().value(QStringLiteral("TrendView/hiddenQuantities")).toStringList(), QStringList{"27"});
+
+    auto saveThrough = [&](QPushButton *button, const QString &fileName) {
+        ModalAnswerer answerer([&](QWidget *dialog) {
+            auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(fileDialog);
+            // Typed as a user would: a selection made in code may be replaced while the
+            // dialog is still reading the folder.
+            auto *nameEdit = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameEdit);
+            nameEdit->setText(fileName);
+            QMetaObject::invokeMethod(fileDialog, "accept");
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList());
+    };
+    const QString png = m_dir->filePath(QStringLiteral("trend.png"));
+    saveThrough(trend->savePlotButton(), png);
+    const QImage image(png);
+    QVERIFY(!image.isNull());
+    // The four charts still shown, one below the other.
+    QCOMPARE(image.width(), trend->plotImage().width());
+    const int chartHeight = trend->chartView(0)->minimumHeight();
+    QVERIFY2(image.height() > 3 * chartHeight && image.height() < 5 * chartHeight,
+             qPrintable(QString::number(image.height())));
+
+    const QString csv = m_dir->filePath(QStringLiteral("trend.csv"));
+    saveThrough(trend->saveSeriesButton(), csv);
+    QFile file(csv);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QDir(m_dir->path()).entryList().join(QLatin1Char(','))));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 5);
+    QStringList header;
+    for (const QString &quantity : quantities)
+        header.append(quantity + QLatin1String(" (Pressure Measurement)"));
+    QCOMPARE(lines.first(), QStringLiteral("Time;") + header.join(QLatin1Char(';')));
+    for (const QString &line : lines.mid(1)) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        QCOMPARE(fields.size(), quantities.size() + 1);
+        QVERIFY(QDateTime::fromString(fields.first(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).isValid());
+        for (const QString &field : fields.mid(1)) {
+            bool number = false;
+            field.toDouble(&number);
+            QVERIFY2(number, qPrintable(line));
+        }
+    }
+
+    // Closing the device clears the page.
+    QTest::mouseClick(m_live->deviceControl()->buttons().first(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(trend->plotCount(), 0, 15000);
+    QCOMPARE(trend->quantityList()->count(), 0);
+}
+
+void TstLiveWindow::trendPageThinsALongHistoryButKeepsItsPeaks()
+{
+    startWindow({});
+    Orvand::TrendViewWidget *trend = m_live->trendView();
+    m_live->tabs()->setCurrentWidget(trend->widget());
+    // Forty minutes of O2 around 5 %, with one short drop and one short peak.
+    Orvand::StructuredDataModel parser(nullptr);
+    const int answers = 4800;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - answers * 500;
+    auto shownPoints = [&] {
+        const QList<QtCharts::QAbstractSeries *> lines = trend->chartView(0)->chart()->series();
+        return lines.size() == 1 ? static_cast<QtCharts::QLineSeries *>(lines.first())->pointsVector()
+                                 : QVector<QPointF>();
+    };
+    for (int answer = 0; answer < answers; ++answer) {
+        const double o2 = answer == 1234 ? 0.5 : answer == 3000 ? 20.9 : 5 + (answer % 7) * 0.1;
+        parser.onReceivedDataChanged(QStringLiteral("115;14\r\n26;%1\r\n").arg(o2), nullptr, QString(),
+                                     QStringLiteral("DATA1"));
+        const QPointF point(double(start + answer * 500), o2);
+        trend->recordAnswer(parser.sortedByIndex(), qint64(point.x()));
+        // The line always ends at the newest value, also right after it was thinned.
+        if (answer >= answers - 200)
+            QCOMPARE(shownPoints().last(), point);
+    }
+    QCOMPARE(trend->plotCount(), 1);
+    const QVector<QPointF> points = shownPoints();
+    QVERIFY2(points.size() > 100 && points.size() <= 1200, qPrintable(QString::number(points.size())));
+    QVERIFY(std::is_sorted(points.cbegin(), points.cend(),
+                           [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); }));
+    QCOMPARE(points.first(), QPointF(double(start), 5.0));
+    QVERIFY(points.contains(QPointF(double(start + 1234 * 500), 0.5)));
+    QVERIFY(points.contains(QPointF(double(start + 3000 * 500), 20.9)));
 }
 
 QTEST_MAIN(TstLiveWindow)

@@ -1,0 +1,373 @@
+#include "trendviewwidget.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using QtCharts::QChart;
+using QtCharts::QChartView;
+using QtCharts::QDateTimeAxis;
+using QtCharts::QLineSeries;
+using QtCharts::QValueAxis;
+
+namespace Orvand {
+
+namespace {
+
+// The time axis grows in whole minutes, so it moves once a minute rather than with
+// every answer (moving it makes every chart lay out all its points again).
+constexpr qint64 timeStep = 60 * 1000;
+constexpr int plotHeight = 220;
+// Room above and below the values, as a share of their range.
+constexpr double valueMargin = 0.2;
+// Every new point makes a chart build its whole line again, so a long history is drawn
+// from the lowest and highest value of each of this many slices of the time axis: the
+// line looks the same at any usual width, at a fraction of the points.
+constexpr int timeSlices = 500;
+// Points appended after such a thinned line before it is thinned again.
+constexpr int appendsBeforeThinning = 120;
+
+QVector<QPointF> thinned(const QVector<QPointF> &points, double origin, double sliceWidth)
+{
+    if (points.size() <= 2 * timeSlices || sliceWidth <= 0)
+        return points;
+    QVector<QPointF> result;
+    result.reserve(2 * timeSlices + 4);
+    for (int first = 0; first < points.size();) {
+        const double slice = std::floor((points.at(first).x() - origin) / sliceWidth);
+        int lowest = first;
+        int highest = first;
+        int next = first + 1;
+        for (; next < points.size() && std::floor((points.at(next).x() - origin) / sliceWidth) == slice; ++next) {
+            if (points.at(next).y() < points.at(lowest).y())
+                lowest = next;
+            if (points.at(next).y() > points.at(highest).y())
+                highest = next;
+        }
+        result.append(points.at(std::min(lowest, highest)));
+        if (lowest != highest)
+            result.append(points.at(std::max(lowest, highest)));
+        first = next;
+    }
+    // The line still begins and ends where the values do.
+    if (result.first() != points.first())
+        result.prepend(points.first());
+    if (result.last() != points.last())
+        result.append(points.last());
+    return result;
+}
+
+} // namespace
+
+TrendViewWidget::TrendViewWidget(StructuredDataModel *dataModel, QObject *parent)
+    : TrendView(dataModel, parent)
+    , m_page(new QWidget)
+    , m_quantityList(new QListWidget(m_page))
+    , m_pauseButton(new QPushButton(tr("Pause"), m_page))
+    , m_savePlotButton(new QPushButton(tr("Save plot as PNG..."), m_page))
+    , m_saveSeriesButton(new QPushButton(tr("Save series as CSV..."), m_page))
+{
+    m_pauseButton->setCheckable(true);
+    auto *controls = new QVBoxLayout;
+    controls->addWidget(new QLabel(tr("Shown values:"), m_page));
+    controls->addWidget(m_quantityList, 1);
+    controls->addWidget(m_pauseButton);
+    controls->addWidget(m_savePlotButton);
+    controls->addWidget(m_saveSeriesButton);
+
+    auto *scrollArea = new QScrollArea(m_page);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    m_plotArea = new QWidget(scrollArea);
+    m_plotLayout = new QVBoxLayout(m_plotArea);
+    m_noDataLabel = new QLabel(tr("No data"), m_plotArea);
+    m_noDataLabel->setAlignment(Qt::AlignCenter);
+    m_plotLayout->addWidget(m_noDataLabel, 1);
+    m_plotLayout->addStretch();
+    scrollArea->setWidget(m_plotArea);
+
+    auto *layout = new QHBoxLayout(m_page);
+    layout->addLayout(controls, 1);
+    layout->addWidget(scrollArea, 4);
+
+    m_page->installEventFilter(this);
+    connect(m_pauseButton, &QPushButton::toggled, this, &TrendViewWidget::setPaused);
+    connect(m_savePlotButton, &QPushButton::clicked, this, &TrendView::savePlotRequested);
+    connect(m_saveSeriesButton, &QPushButton::clicked, this, &TrendView::saveSeriesRequested);
+    connect(m_quantityList, &QListWidget::itemChanged, this, &TrendViewWidget::onQuantityItemChanged);
+}
+
+TrendViewWidget::~TrendViewWidget()
+{
+    delete m_page.data();
+}
+
+int TrendViewWidget::plottedPointCount(int quantity) const
+{
+    int count = 0;
+    for (const QLineSeries *line : m_plots.at(quantity).lines)
+        count += line->count();
+    return count;
+}
+
+void TrendViewWidget::addQuantity(int quantity)
+{
+    Plot plot;
+    plot.colour = QColor::fromHsv((quantity * 67) % 360, 220, 190);
+    plot.chart = new QChart;
+    plot.chart->legend()->hide();
+    plot.chart->setTitle(quantityTitle(quantity));
+    plot.chart->setMargins(QMargins(4, 4, 4, 4));
+    plot.timeAxis = new QDateTimeAxis;
+    plot.timeAxis->setFormat(QStringLiteral("hh:mm:ss"));
+    plot.timeAxis->setTickCount(5);
+    plot.valueAxis = new QValueAxis;
+    plot.chart->addAxis(plot.timeAxis, Qt::AlignBottom);
+    plot.chart->addAxis(plot.valueAxis, Qt::AlignLeft);
+    if (m_timeEnd > m_timeStart)
+        plot.timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(m_timeStart), QDateTime::fromMSecsSinceEpoch(m_timeEnd));
+    // A chart shown with axes but no line leaves no room for the time axis, not even
+    // once a line comes: the first line is there from the start.
+    startLine(plot);
+    plot.view = new QChartView(plot.chart, m_plotArea);
+    plot.view->setMinimumHeight(plotHeight);
+    plot.view->setVisible(isQuantityShown(quantity));
+    // Before the stretch at the end.
+    m_plotLayout->insertWidget(m_plotLayout->count() - 1, plot.view);
+    m_plots.append(plot);
+
+    auto *item = new QListWidgetItem(quantityTitle(quantity));
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setData(Qt::ForegroundRole, plot.colour.darker(120));
+    {
+        const QSignalBlocker blocker(m_quantityList);
+        item->setCheckState(isQuantityShown(quantity) ? Qt::Checked : Qt::Unchecked);
+        m_quantityList->addItem(item);
+    }
+    updateNoDataLabel();
+}
+
+void TrendViewWidget::setQuantityVisible(int quantity, bool visible)
+{
+    if (quantity < 0 || quantity >= m_plots.size())
+        return;
+    m_plots.at(quantity).view->setVisible(visible);
+    if (QListWidgetItem *item = m_quantityList->item(quantity)) {
+        const QSignalBlocker blocker(m_quantityList);
+        item->setCheckState(visible ? Qt::Checked : Qt::Unchecked);
+    }
+    updateNoDataLabel();
+}
+
+QLineSeries *TrendViewWidget::startLine(Plot &plot)
+{
+    auto *line = new QLineSeries;
+    line->setPen(QPen(plot.colour, 2));
+    plot.chart->addSeries(line);
+    line->attachAxis(plot.timeAxis);
+    line->attachAxis(plot.valueAxis);
+    plot.lines.append(line);
+    return line;
+}
+
+void TrendViewWidget::appendPoint(int quantity, bool newSeries, const QPointF &point)
+{
+    if (quantity < 0 || quantity >= m_plots.size())
+        return;
+    Plot &plot = m_plots[quantity];
+    if (plot.stale || !m_page->isVisible()) {
+        plot.stale = true;
+        return;
+    }
+    updateTimeRange(false);
+    ++plot.appendsSinceThinning;
+    const bool thinningDue = plot.thinned ? plot.appendsSinceThinning >= appendsBeforeThinning
+                                          : plottedPointCount(quantity) >= 2 * timeSlices + appendsBeforeThinning;
+    if (thinningDue) {
+        showQuantity(quantity); // the recorder holds the point already
+        return;
+    }
+    widenValueRange(plot, point.y());
+    QLineSeries *line = newSeries && plot.lines.last()->count() > 0 ? startLine(plot) : plot.lines.last();
+    line->append(point);
+}
+
+void TrendViewWidget::showQuantity(int quantity)
+{
+    if (quantity < 0 || quantity >= m_plots.size())
+        return;
+    Plot &plot = m_plots[quantity];
+    if (!m_page->isVisible()) {
+        plot.stale = true;
+        return;
+    }
+    plot.stale = false;
+    updateTimeRange(false);
+    const QList<TrendRecorder::Series> &series = recorder().quantities().at(quantity).series;
+    while (plot.lines.size() > std::max(1, int(series.size()))) {
+        QLineSeries *line = plot.lines.takeLast();
+        plot.chart->removeSeries(line);
+        delete line;
+    }
+    plot.hasValues = false;
+    for (const TrendRecorder::Series &one : series) {
+        for (const QPointF &point : one.points) {
+            plot.low = plot.hasValues ? std::min(plot.low, point.y()) : point.y();
+            plot.high = plot.hasValues ? std::max(plot.high, point.y()) : point.y();
+            plot.hasValues = true;
+        }
+    }
+    if (plot.hasValues) {
+        const double low = plot.low;
+        const double high = plot.high;
+        // Start the axis afresh around the values that remain.
+        plot.hasValues = false;
+        widenValueRange(plot, low);
+        widenValueRange(plot, high);
+    }
+    if (series.isEmpty())
+        plot.lines.first()->clear();
+    const double sliceWidth = double(m_timeEnd - m_timeStart) / timeSlices;
+    plot.thinned = false;
+    plot.appendsSinceThinning = 0;
+    for (int index = 0; index < series.size(); ++index) {
+        QLineSeries *line = index < plot.lines.size() ? plot.lines.at(index) : startLine(plot);
+        const QVector<QPointF> &points = series.at(index).points;
+        const QVector<QPointF> shown = thinned(points, double(m_timeStart), sliceWidth);
+        plot.thinned = plot.thinned || shown.size() < points.size();
+        line->replace(shown);
+    }
+}
+
+void TrendViewWidget::widenValueRange(Plot &plot, double value)
+{
+    if (plot.hasValues && value >= plot.valueAxis->min() && value <= plot.valueAxis->max())
+        return;
+    plot.low = plot.hasValues ? std::min(plot.low, value) : value;
+    plot.high = plot.hasValues ? std::max(plot.high, value) : value;
+    plot.hasValues = true;
+    double span = plot.high - plot.low;
+    if (span <= 0)
+        span = std::max(std::abs(value) * 0.1, 1.0);
+    plot.valueAxis->setRange(plot.low - span * valueMargin, plot.high + span * valueMargin);
+}
+
+void TrendViewWidget::updateTimeRange(bool force)
+{
+    const QVector<qint64> &times = recorder().answerTimes();
+    if (times.isEmpty())
+        return;
+    const qint64 start = times.first();
+    if (!force && start == m_timeStart && times.last() < m_timeEnd)
+        return;
+    const qint64 steps = (times.last() - start) / timeStep + 1;
+    m_timeStart = start;
+    m_timeEnd = start + steps * timeStep;
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(m_timeStart);
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(m_timeEnd);
+    for (const Plot &plot : qAsConst(m_plots))
+        plot.timeAxis->setRange(from, to);
+}
+
+void TrendViewWidget::removeQuantities()
+{
+    for (const Plot &plot : qAsConst(m_plots))
+        delete plot.view; // the view owns its chart, the chart its lines and axes
+    m_plots.clear();
+    m_quantityList->clear();
+    m_timeStart = 0;
+    m_timeEnd = 0;
+    updateNoDataLabel();
+}
+
+QImage TrendViewWidget::plotImage() const
+{
+    // The shown charts one below the other, also those scrolled out of sight. Built
+    // from the charts themselves: the area around them follows a plot ticked on or off
+    // only after its layout has run.
+    QList<QPixmap> charts;
+    QSize size;
+    for (const Plot &plot : m_plots) {
+        if (plot.view->isHidden())
+            continue;
+        charts.append(plot.view->grab());
+        size = QSize(std::max(size.width(), charts.last().width()), size.height() + charts.last().height());
+    }
+    if (charts.isEmpty())
+        return m_plotArea->grab().toImage();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(m_plotArea->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    int top = 0;
+    for (const QPixmap &chart : qAsConst(charts)) {
+        painter.drawPixmap(0, top, chart);
+        top += chart.height();
+    }
+    return image;
+}
+
+QString TrendViewWidget::askSaveFileName(const QString &proposal, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_page, QString(), proposal, filter);
+}
+
+void TrendViewWidget::showCritical(const QString &text, const QString &informativeText)
+{
+    QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, m_page);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(informativeText);
+    box.exec();
+}
+
+void TrendViewWidget::setPaused(bool paused)
+{
+    {
+        const QSignalBlocker blocker(m_pauseButton);
+        m_pauseButton->setChecked(paused);
+    }
+    m_pauseButton->setText(paused ? tr("Resume") : tr("Pause"));
+    TrendView::setPaused(paused);
+}
+
+bool TrendViewWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Show && !isPaused()) {
+        for (int quantity = 0; quantity < m_plots.size(); ++quantity) {
+            if (m_plots.at(quantity).stale && isQuantityShown(quantity))
+                showQuantity(quantity);
+        }
+    }
+    return TrendView::eventFilter(watched, event);
+}
+
+void TrendViewWidget::onQuantityItemChanged(QListWidgetItem *item)
+{
+    setQuantityShown(m_quantityList->row(item), item->checkState() == Qt::Checked);
+}
+
+void TrendViewWidget::updateNoDataLabel()
+{
+    bool anyShown = false;
+    for (const Plot &plot : qAsConst(m_plots))
+        anyShown = anyShown || !plot.view->isHidden();
+    m_noDataLabel->setVisible(!anyShown);
+}
+
+} // namespace Orvand

@@ -1,0 +1,371 @@
+// The trend page's logic: what the recorder makes of DATA1 answers parsed by the real
+// data model (numbers only, one line per measurement application, a history of one
+// hour), and the page's reactions to closing, pausing, the user's choice of values
+// and the exports.
+#include "livestructureddatamodel.h"
+#include "testsettings.h"
+#include "trendrecorder.h"
+#include "trendview.h"
+
+#include <QImage>
+#include <QtTest>
+
+#include <memory>
+
+using Orvand::ConnectionModel;
+using Orvand::TrendRecorder;
+
+namespace {
+
+constexpr qint64 startTime = 1700000000000;
+
+// Lines "id;value" separated by "|" as one DATA1 answer.
+QString answer(const QString &lines)
+{
+    return lines.split(QLatin1Char('|')).join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+// Feeds answers through the real parser; returns the items of the last one.
+QList<Telvix::DataItem> parsed(Orvand::StructuredDataModel &model, const QString &lines)
+{
+    model.onReceivedDataChanged(answer(lines), nullptr, QString(), QStringLiteral("DATA1"));
+    return model.sortedByIndex();
+}
+
+// "id:v,v|v id:v": each quantity with its lines, "|" between lines.
+QString describe(const TrendRecorder &recorder)
+{
+    QStringList quantities;
+    for (const TrendRecorder::Quantity &quantity : recorder.quantities()) {
+        QStringList lines;
+        for (const TrendRecorder::Series &series : quantity.series) {
+            QStringList values;
+            for (const QPointF &point : series.points)
+                values.append(QString::number(point.y()));
+            lines.append(values.join(QLatin1Char(',')));
+        }
+        quantities.append(QString::number(quantity.id) + QLatin1Char(':') + lines.join(QLatin1Char('|')));
+    }
+    return quantities.join(QLatin1Char(' '));
+}
+
+class RecordingTrendView : public Orvand::TrendView
+{
+    Q_OBJECT
+
+public:
+    using TrendView::TrendView;
+
+    void addQuantity(int quantity) override { calls.append(QStringLiteral("add %1").arg(quantity)); }
+    void setQuantityVisible(int quantity, bool visible) override
+    {
+        calls.append(QStringLiteral("visible %1 %2").arg(quantity).arg(visible));
+    }
+    void appendPoint(int quantity, bool newSeries, const QPointF &point) override
+    {
+        calls.append(QStringLiteral("append %1 %2 %3").arg(quantity).arg(newSeries).arg(point.y()));
+    }
+    void showQuantity(int quantity) override { calls.append(QStringLiteral("show %1").arg(quantity)); }
+    void removeQuantities() override { calls.append(QStringLiteral("remove")); }
+    QImage plotImage() const override { return image; }
+    QString askSaveFileName(const QString &proposal, const QString &filter) override
+    {
+        proposals.append(proposal + QLatin1Char('|') + filter);
+        return dialogAnswer;
+    }
+    void showCritical(const QString &text, const QString &) override { messages.append(text); }
+
+    QStringList calls;
+    QStringList proposals;
+    QStringList messages;
+    QString dialogAnswer;
+    QImage image;
+};
+
+} // namespace
+
+class TstTrend : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void recordsTheMeasuredNumbers_data();
+    void recordsTheMeasuredNumbers();
+    void historyKeepsOneHour_data();
+    void historyKeepsOneHour();
+
+    void closeResetAndOpenClearTheHistory_data();
+    void closeResetAndOpenClearTheHistory();
+    void pauseStopsDrawingButNotRecording();
+    void hiddenQuantitiesAreRememberedAndNotDrawn();
+    void seriesCsvHasOneRowPerAnswer();
+    void exportsWriteReadableFilesOrReportWhyNot();
+
+private:
+    // Parses the answer aside and records it as the answer-th at 500 ms intervals.
+    void feed(RecordingTrendView &view, const QString &lines, int answer);
+
+    std::unique_ptr<TestSettings> m_settings;
+    // The views follow an idle model; the answers are parsed by another one, so that
+    // each test chooses the times of its answers.
+    std::unique_ptr<Orvand::StructuredDataModel> m_idleModel;
+    std::unique_ptr<Orvand::StructuredDataModel> m_parser;
+};
+
+void TstTrend::initTestCase()
+{
+    m_settings = std::make_unique<TestSettings>();
+    m_idleModel = std::make_unique<Orvand::StructuredDataModel>(nullptr);
+    m_parser = std::make_unique<Orvand::StructuredDataModel>(nullptr);
+}
+
+void TstTrend::init()
+{
+    TestSettings::clear();
+}
+
+void TstTrend::feed(RecordingTrendView &view, const QString &lines, int answer)
+{
+    view.recordAnswer(parsed(*m_parser, lines), startTime + answer * 500);
+}
+
+void TstTrend::recordsTheMeasuredNumbers_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("recordedAnswers");
+
+    QTest::newRow("every answer adds a point per quantity")
+        << QStringList{"115;14|4;1|26;  4.6|27;998", "115;14|4;1|26;  4.7|27;999"} << "26:4.6,4.7 27:998,999" << 2;
+    QTest::newRow("quantities in the order they first appear")
+        << QStringList{"115;14|27;998", "115;14|26;4.6|27;997"} << "27:998,997 26:4.6" << 2;
+    QTest::newRow("placeholders, texts and the invalid marker are skipped")
+        << QStringList{"115;20|26;4.6|27;----|5;_|7;-----|12;999999.0|36;abc",
+                       "115;20|26;  ----|27;12"}
+        << "26:4.6 27:12" << 2;
+    QTest::newRow("settings, dates, times and the status are no measured values")
+        << QStringList{"115;20|1;30.06.15|2;17:05:42|4;200000001|66;3.0|209;15:00|26;5"} << "26:5" << 1;
+    QTest::newRow("an answer without numbers leaves no trace")
+        << QStringList{"115;20|26;4.6", "240;Orvand GmbH|115;20|26;----", "115;20|26;4.8"} << "26:4.6,4.8" << 2;
+    QTest::newRow("decimal comma")
+        << QStringList{"115;14|26;4,6|12;-2,54|27;1,2,3"} << "26:4.6 12:-2.54" << 1;
+    QTest::newRow("not finite is not a number")
+        << QStringList{"115;14|26;nan|27;inf|5;1e3"} << "5:1000" << 1;
+    QTest::newRow("a new measurement application starts a new line")
+        << QStringList{"115;14|26;4.6", "115;20|26;5.0", "115;20|26;5.1", "115;14|26;4.9"} << "26:4.6|5,5.1|4.9" << 4;
+    QTest::newRow("with two blocks the last line of an id counts")
+        << QStringList{"115;20|26;4.6|27;998|115;23|26;7.9", "115;20|26;4.7|27;999|115;23|26;8.0"}
+        << "26:7.9,8 27:998,999" << 2;
+}
+
+void TstTrend::recordsTheMeasuredNumbers()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, expected);
+    QFETCH(int, recordedAnswers);
+
+    TrendRecorder recorder;
+    for (int index = 0; index < answers.size(); ++index)
+        recorder.record(parsed(*m_parser, answers.at(index)), startTime + index * 500);
+    QCOMPARE(describe(recorder), expected);
+    QCOMPARE(recorder.answerTimes().size(), recordedAnswers);
+}
+
+void TstTrend::historyKeepsOneHour_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("kept");
+
+    // At the 500 ms poll an hour is 7,200 answers; beyond it a minute's worth drops off.
+    QTest::newRow("a full hour at 500 ms") << 500 << 7200 << 7200;
+    QTest::newRow("one answer more at 500 ms") << 500 << 7201 << 7080;
+    QTest::newRow("the next minute at 500 ms") << 500 << 7320 << 7199;
+    // Slower answers: the hour counts, not the number.
+    QTest::newRow("a full hour at 1 s") << 1000 << 3601 << 3601;
+    QTest::newRow("one answer more at 1 s") << 1000 << 3602 << 3541;
+    // Faster answers: no more than 7,200 answers are kept.
+    QTest::newRow("fast answers") << 100 << 7300 << 7179;
+}
+
+void TstTrend::historyKeepsOneHour()
+{
+    QFETCH(int, interval);
+    QFETCH(int, answers);
+    QFETCH(int, kept);
+
+    // One answer's items, given new values in place: the parser runs once.
+    QList<Telvix::DataItem> items = parsed(*m_parser, "115;14|26;4.6|27;998|5;20.1");
+    TrendRecorder recorder;
+    int drops = 0;
+    for (int index = 0; index < answers; ++index) {
+        for (Telvix::DataItem &item : items)
+            item.value = QString::number(index);
+        drops += recorder.record(items, startTime + qint64(index) * interval).oldPointsDropped ? 1 : 0;
+    }
+
+    const QVector<qint64> &times = recorder.answerTimes();
+    QCOMPARE(times.size(), kept);
+    QCOMPARE(times.last(), startTime + qint64(answers - 1) * interval);
+    QVERIFY(times.last() - times.first() <= TrendRecorder::defaultSpan);
+    QVERIFY(drops <= 1);
+    for (const TrendRecorder::Quantity &quantity : recorder.quantities()) {
+        QCOMPARE(quantity.series.size(), 1);
+        const QVector<QPointF> &points = quantity.series.first().points;
+        QCOMPARE(points.size(), kept);
+        QCOMPARE(points.first(), QPointF(double(times.first()), double(answers - kept)));
+        QCOMPARE(points.last().y(), double(answers - 1));
+    }
+}
+
+void TstTrend::closeResetAndOpenClearTheHistory_data()
+{
+    QTest::addColumn<ConnectionModel::ActionType>("action");
+    QTest::addColumn<bool>("clears");
+
+    QTest::newRow("close") << ConnectionModel::ActionClose << true;
+    QTest::newRow("reset") << ConnectionModel::ActionReset << true;
+    QTest::newRow("open") << ConnectionModel::ActionOpen << true;
+    QTest::newRow("search") << ConnectionModel::ActionSearch << false;
+    QTest::newRow("write") << ConnectionModel::ActionWrite << false;
+    QTest::newRow("none") << ConnectionModel::ActionNone << false;
+}
+
+void TstTrend::closeResetAndOpenClearTheHistory()
+{
+    QFETCH(ConnectionModel::ActionType, action);
+    QFETCH(bool, clears);
+
+    RecordingTrendView view(m_idleModel.get());
+    feed(view, "115;14|26;4.6", 0);
+    view.onCurrentActionChanged(action);
+    QCOMPARE(view.recorder().quantities().isEmpty(), clears);
+    QCOMPARE(view.calls.last(), clears ? QStringLiteral("remove") : QStringLiteral("append 0 1 4.6"));
+
+    // Afterwards a new history starts with a new plot.
+    view.calls.clear();
+    feed(view, "115;14|26;4.7", 1);
+    QCOMPARE(view.calls, clears ? QStringList({"add 0", "append 0 1 4.7"}) : QStringList({"append 0 0 4.7"}));
+}
+
+void TstTrend::pauseStopsDrawingButNotRecording()
+{
+    RecordingTrendView view(m_idleModel.get());
+    feed(view, "115;14|26;4.6", 0);
+    QCOMPARE(view.calls, (QStringList{"add 0", "append 0 1 4.6"}));
+
+    view.calls.clear();
+    view.setPaused(true);
+    feed(view, "115;14|26;4.7|27;998", 1);
+    feed(view, "115;14|26;4.8|27;999", 2);
+    QCOMPARE(view.calls, QStringList());
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:4.6,4.7,4.8 27:998,999"));
+
+    view.setPaused(false);
+    QCOMPARE(view.calls, (QStringList{"add 1", "show 0", "show 1"}));
+    view.calls.clear();
+    feed(view, "115;14|26;4.9|27;1000", 3);
+    QCOMPARE(view.calls, (QStringList{"append 0 0 4.9", "append 1 0 1000"}));
+
+    // A closed device clears a paused page too.
+    view.setPaused(true);
+    view.onCurrentActionChanged(ConnectionModel::ActionClose);
+    QCOMPARE(view.calls.last(), QStringLiteral("remove"));
+}
+
+void TstTrend::hiddenQuantitiesAreRememberedAndNotDrawn()
+{
+    {
+        RecordingTrendView view(m_idleModel.get());
+        feed(view, "115;14|26;4.6|27;998", 0);
+        QVERIFY(view.isQuantityShown(1));
+        view.calls.clear();
+        view.setQuantityShown(1, false);
+        QCOMPARE(view.calls, QStringList{"visible 1 0"});
+        feed(view, "115;14|26;4.7|27;999", 1);
+        QCOMPARE(view.calls.mid(1), QStringList{"append 0 0 4.7"});
+
+        // Shown again, the plot catches up with what it missed.
+        view.calls.clear();
+        view.setQuantityShown(1, true);
+        QCOMPARE(view.calls, (QStringList{"visible 1 1", "show 1"}));
+        view.setQuantityShown(1, false);
+    }
+    QCOMPARE(QSettings().value(QStringLiteral("TrendView/hiddenQuantities")).toStringList(), QStringList{"27"});
+
+    // The next run hides CO from its first answer on; O2 stays.
+    RecordingTrendView view(m_idleModel.get());
+    feed(view, "115;14|27;998|26;4.6", 0);
+    QVERIFY(!view.isQuantityShown(0));
+    QVERIFY(view.isQuantityShown(1));
+    QCOMPARE(view.calls, (QStringList{"add 0", "add 1", "append 1 1 4.6"}));
+}
+
+void TstTrend::seriesCsvHasOneRowPerAnswer()
+{
+    RecordingTrendView view(m_idleModel.get());
+    feed(view, "115;14|26;4.6|12;-2.54", 0);
+    feed(view, "115;14|26;4.7", 1);
+    feed(view, "115;20|26;5.0|12;-2,5", 2);
+
+    const QStringList lines = view.seriesCsv().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(lines.at(0), QStringLiteral("Time;O2 [Vol. %] (Pressure Measurement);O2 [Vol. %] (BImSchV Measurement);"
+                                         "Pressure [hPa] (Pressure Measurement);Pressure [hPa] (BImSchV Measurement)"));
+    const QStringList values = {";4.6;;-2.54;", ";4.7;;;", ";;5;;-2.5"};
+    for (int row = 0; row < 3; ++row) {
+        const QString line = lines.at(row + 1);
+        const QDateTime time = QDateTime::fromString(line.section(QLatin1Char(';'), 0, 0),
+                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        QCOMPARE(time.toMSecsSinceEpoch(), startTime + row * 500);
+        QCOMPARE(line.mid(line.indexOf(QLatin1Char(';'))), values.at(row));
+    }
+}
+
+void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    RecordingTrendView view(m_idleModel.get());
+    view.image = QImage(40, 30, QImage::Format_RGB32);
+    view.image.fill(Qt::red);
+    feed(view, "115;14|26;4.6", 0);
+
+    // Without a suffix the file gets the format's; the folder is proposed next time.
+    view.dialogAnswer = dir.filePath(QStringLiteral("plot"));
+    view.savePlotRequested();
+    QCOMPARE(view.messages, QStringList());
+    const QImage image(dir.filePath(QStringLiteral("plot.png")));
+    QCOMPARE(image.size(), QSize(40, 30));
+    QCOMPARE(image.pixelColor(20, 15), QColor(Qt::red));
+
+    view.dialogAnswer = dir.filePath(QStringLiteral("series.csv"));
+    view.saveSeriesRequested();
+    QFile csv(view.dialogAnswer);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), view.seriesCsv().toUtf8());
+    QCOMPARE(view.proposals.size(), 2);
+    QVERIFY2(view.proposals.at(1).startsWith(dir.path() + QLatin1String("/trend-")), qPrintable(view.proposals.at(1)));
+    QVERIFY(view.proposals.at(1).endsWith(QLatin1String(".csv|CSV files (*.csv)")));
+
+    // Cancelled: nothing written, nothing said.
+    view.dialogAnswer.clear();
+    view.saveSeriesRequested();
+    QCOMPARE(view.messages, QStringList());
+
+    // A folder that does not exist: the user is told, and the existing file stays.
+    view.dialogAnswer = dir.filePath(QStringLiteral("missing/series.csv"));
+    view.saveSeriesRequested();
+    view.savePlotRequested();
+    QCOMPARE(view.messages.size(), 2);
+    QVERIFY(view.messages.at(0).startsWith(QLatin1String("Can't write to file ")));
+    QVERIFY(!view.errorString().isEmpty());
+    QVERIFY(!QFileInfo::exists(view.dialogAnswer));
+}
+
+QTEST_MAIN(TstTrend)
+#include "tst_trend.moc"

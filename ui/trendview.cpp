@@ -1,0 +1,281 @@
+#include "trendview.h"
+
+#include "connectionmodelmanager.h"
+#include "livestructureddatamodel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace Orvand {
+
+namespace {
+
+const QString hiddenQuantitiesKey = QStringLiteral("TrendView/hiddenQuantities");
+const QString directoryKey = QStringLiteral("TrendView/directory");
+
+QStringList hiddenIds()
+{
+    return QSettings().value(hiddenQuantitiesKey).toStringList();
+}
+
+void storeSetting(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+TrendView::TrendView(StructuredDataModel *dataModel, QObject *parent)
+    : QObject(parent)
+    , m_dataModel(dataModel)
+{
+    connect(m_dataModel, &PlainDataModel::dataChanged, this, &TrendView::onDataChanged);
+    if (ConnectionModelManager *connections = m_dataModel->connectionManager())
+        connect(connections, &ConnectionModelManager::currentActionChanged, this, &TrendView::onCurrentActionChanged);
+}
+
+QString TrendView::quantityName(int quantity) const
+{
+    const TrendRecorder::Quantity &recorded = m_recorder.quantities().at(quantity);
+    const QString name = QCoreApplication::translate("data1Description", recorded.name.toUtf8().constData());
+    return name.isEmpty() ? tr("(ID %1)").arg(recorded.id) : name;
+}
+
+QString TrendView::quantityUnit(int quantity) const
+{
+    return Telvix::unitText(m_recorder.quantities().at(quantity).unit);
+}
+
+QString TrendView::quantityTitle(int quantity) const
+{
+    const QString unit = quantityUnit(quantity);
+    return unit.isEmpty() ? quantityName(quantity) : QStringLiteral("%1 [%2]").arg(quantityName(quantity), unit);
+}
+
+bool TrendView::isQuantityShown(int quantity) const
+{
+    return m_shown.value(quantity, true);
+}
+
+void TrendView::setQuantityShown(int quantity, bool shown)
+{
+    if (quantity < 0 || quantity >= m_shown.size() || m_shown.at(quantity) == shown)
+        return;
+    m_shown[quantity] = shown;
+    const QString id = QString::number(m_recorder.quantities().at(quantity).id);
+    QStringList hidden = hiddenIds();
+    hidden.removeAll(id);
+    if (!shown)
+        hidden.append(id);
+    storeSetting(hiddenQuantitiesKey, hidden);
+    if (quantity >= m_plottedQuantities)
+        return;
+    setQuantityVisible(quantity, shown);
+    // Hidden plots are not kept up to date.
+    if (shown && !m_paused)
+        showQuantity(quantity);
+}
+
+void TrendView::onDataChanged()
+{
+    const QList<Telvix::DataItem> items = m_dataModel->sortedByIndex();
+    if (!items.isEmpty())
+        recordAnswer(items, QDateTime::currentMSecsSinceEpoch());
+}
+
+void TrendView::recordAnswer(const QList<Telvix::DataItem> &items, qint64 time)
+{
+    const TrendRecorder::Update update = m_recorder.record(items, time);
+    if (update.firstNewQuantity < m_recorder.quantities().size()) {
+        const QStringList hidden = hiddenIds();
+        for (int quantity = update.firstNewQuantity; quantity < m_recorder.quantities().size(); ++quantity)
+            m_shown.append(!hidden.contains(QString::number(m_recorder.quantities().at(quantity).id)));
+    }
+    if (m_paused)
+        return;
+    addNewQuantities();
+    if (update.oldPointsDropped) {
+        showAllQuantities();
+        return;
+    }
+    for (const TrendRecorder::Addition &addition : update.additions) {
+        if (isQuantityShown(addition.quantity))
+            appendPoint(addition.quantity, addition.newSeries, addition.point);
+    }
+}
+
+void TrendView::addNewQuantities()
+{
+    for (; m_plottedQuantities < m_recorder.quantities().size(); ++m_plottedQuantities)
+        addQuantity(m_plottedQuantities);
+}
+
+void TrendView::showAllQuantities()
+{
+    for (int quantity = 0; quantity < m_plottedQuantities; ++quantity) {
+        if (isQuantityShown(quantity))
+            showQuantity(quantity);
+    }
+}
+
+void TrendView::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (m_paused)
+        return;
+    addNewQuantities();
+    showAllQuantities();
+}
+
+void TrendView::onCurrentActionChanged(ConnectionModel::ActionType currentAction)
+{
+    // A history starts when a device is opened and ends when it is closed.
+    if (currentAction != ConnectionModel::ActionReset && currentAction != ConnectionModel::ActionOpen
+        && currentAction != ConnectionModel::ActionClose)
+        return;
+    m_recorder.clear();
+    m_shown.clear();
+    m_plottedQuantities = 0;
+    removeQuantities();
+}
+
+QString TrendView::seriesCsv() const
+{
+    struct Column
+    {
+        QString title;
+        QVector<QPointF> points;
+        int next = 0;
+    };
+    QList<Column> columns;
+    const QList<TrendRecorder::Quantity> &quantities = m_recorder.quantities();
+    for (int quantity = 0; quantity < quantities.size(); ++quantity) {
+        QList<Telvix::R8800MeasurementApplication> applications;
+        for (const TrendRecorder::Series &series : quantities.at(quantity).series) {
+            if (!applications.contains(series.application))
+                applications.append(series.application);
+        }
+        for (Telvix::R8800MeasurementApplication application : qAsConst(applications)) {
+            Column column;
+            const QString applicationName = QCoreApplication::translate(
+                "capbDescription", Telvix::applicationName(application).toUtf8().constData());
+            column.title = QStringLiteral("%1 (%2)").arg(quantityTitle(quantity), applicationName);
+            for (const TrendRecorder::Series &series : quantities.at(quantity).series) {
+                if (series.application == application)
+                    column.points += series.points;
+            }
+            columns.append(column);
+        }
+    }
+
+    const QString lineEnd = QStringLiteral("\r\n");
+    QStringList header{csvField(tr("Time"))};
+    for (const Column &column : qAsConst(columns))
+        header.append(csvField(column.title));
+    QString text = header.join(QLatin1Char(';')) + lineEnd;
+    for (qint64 time : m_recorder.answerTimes()) {
+        QStringList row{QDateTime::fromMSecsSinceEpoch(time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))};
+        for (Column &column : columns) {
+            if (column.next < column.points.size() && column.points.at(column.next).x() == double(time))
+                row.append(QString::number(column.points.at(column.next++).y(), 'g', 15));
+            else
+                row.append(QString());
+        }
+        text += row.join(QLatin1Char(';')) + lineEnd;
+    }
+    return text;
+}
+
+bool TrendView::savePlot(const QString &fileName)
+{
+    return writeImage(plotImage(), fileName);
+}
+
+bool TrendView::writeImage(const QImage &image, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_errorString = file.errorString();
+        return false;
+    }
+    if (!image.save(&file, "PNG")) {
+        m_errorString = tr("The picture could not be encoded.");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_errorString = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TrendView::saveSeries(const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(seriesCsv().toUtf8()) < 0 || !file.commit()) {
+        m_errorString = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString TrendView::chosenFileName(const QString &extension, const QString &filter)
+{
+    QString directory = QSettings().value(directoryKey).toString();
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposal = QDir(directory).filePath(
+        QStringLiteral("%1-%2.%3")
+            .arg(tr("trend"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")), extension));
+    QString chosen = askSaveFileName(proposal, filter);
+    if (chosen.isEmpty())
+        return chosen;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QLatin1Char('.') + extension;
+    storeSetting(directoryKey, QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+void TrendView::showWriteFailure(const QString &fileName)
+{
+    showCritical(tr("Can't write to file %1.").arg(QDir::toNativeSeparators(fileName)), m_errorString);
+}
+
+void TrendView::savePlotRequested()
+{
+    // What the user saw when asking, not what arrived while the dialog was open.
+    const QImage image = plotImage();
+    const QString fileName = chosenFileName(QStringLiteral("png"), tr("PNG images (*.png)"));
+    if (!fileName.isEmpty() && !writeImage(image, fileName))
+        showWriteFailure(fileName);
+}
+
+void TrendView::saveSeriesRequested()
+{
+    const QString fileName = chosenFileName(QStringLiteral("csv"), tr("CSV files (*.csv)"));
+    if (!fileName.isEmpty() && !saveSeries(fileName))
+        showWriteFailure(fileName);
+}
+
+} // namespace Orvand
