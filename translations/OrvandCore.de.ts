@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Orvand::ConnectionBluetoothSmart</name>
+    <message>
+        <source>Bluetooth Smart (%1)</source>
+        <translation>Bluetooth Smart (%1)</translation>
+    </message>
+    <message>
+        <source>Switching to command mode failed</source>
+        <translation>Umschalten in den Befehlsmodus fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Resetting connections failed</source>
+        <translation>Zurücksetzen der Verbindungen fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::ConnectionDemo</name>
     <message>
         <source>Demo Connection</source>

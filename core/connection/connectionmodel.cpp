@@ -1,5 +1,7 @@
 #include "connectionmodel.h"
 
+#include "data1framing.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QThread>
@@ -156,18 +158,14 @@ bool ConnectionModel::isInterruptionRequested() const
 bool ConnectionModel::isReplyComplete(const QByteArray &buffer, Telvix::Data1Dialect dialect,
                                       quint16 &length)
 {
+    const bool complete = Telvix::isFrameComplete(buffer, dialect, length);
     if (dialect == Telvix::Data1Dialect::LegacyLf) {
-        length = quint16(buffer.size());
-        const bool complete = buffer.size() >= 2 && buffer.size() <= 0xFFFF
-            && buffer.endsWith(QByteArrayLiteral("\n\0"));
+        // Nothing but the end tells such an answer is whole; pace the caller's polling.
         if (!complete)
             QThread::msleep(200);
         return complete;
     }
-    if (buffer.size() <= 2)
-        return false;
-    length = quint16((quint8(buffer.at(0)) << 8) | quint8(buffer.at(1)));
-    if (int(length) + 9 >= buffer.size())
+    if (!complete)
         return false;
     if (!verifyReply(buffer)) {
         setStatusMessage(tr("Wrong data checksum"), openAddress());
@@ -178,7 +176,7 @@ bool ConnectionModel::isReplyComplete(const QByteArray &buffer, Telvix::Data1Dia
 
 QByteArray ConnectionModel::replyPayload(const QByteArray &buffer, quint16 length)
 {
-    return buffer.mid(2, length);
+    return Telvix::framePayload(buffer, length);
 }
 
 bool ConnectionModel::verifyReply(const QByteArray &)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data1framing.h"
 #include "data1parser.h"
 #include "searchresult.h"
 
@@ -66,7 +67,7 @@ public:
     static constexpr int replyTries = 8;
     // The largest frame the two-byte length prefix can announce (payload plus the ten
     // framing bytes); a buffer beyond it can never become a valid answer.
-    static constexpr int maximumReplySize = 0xFFFF + 10;
+    static constexpr int maximumReplySize = Telvix::maximumFrameSize;
 
     explicit ConnectionModel(QObject *parent = nullptr);
     ~ConnectionModel() override;
@@ -96,7 +97,8 @@ public:
     virtual int requestCount() const;
     virtual int successCount() const;
 
-    // Answer framing on a stream, asked after every piece that arrives:
+    // Answer framing on a stream (Telvix::isFrameComplete), asked after every piece that
+    // arrives:
     // - LegacyLf: the answer ends with LF and NUL; length = buffer size. While it is
     //   incomplete the call sleeps 200 ms to pace the caller's polling.
     // - every other dialect: two bytes big-endian payload length L, the payload, then

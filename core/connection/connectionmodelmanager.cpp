@@ -1,5 +1,6 @@
 #include "connectionmodelmanager.h"
 
+#include "connectionbluetoothsmart.h"
 #include "connectiondemo.h"
 #include "connectionserial.h"
 
@@ -11,7 +12,7 @@ namespace Orvand {
 
 QList<ConnectionModel *> ConnectionModelManager::createConnections()
 {
-    return {new ConnectionDemo, new ConnectionSerial};
+    return {new ConnectionDemo, new ConnectionBluetoothSmart, new ConnectionSerial};
 }
 
 ConnectionModelManager::ConnectionModelManager()

@@ -157,9 +157,8 @@ void TestConnectionManager::programOffersTheDemoConnection()
         }
     }
     QCOMPARE(demos, 1);
-    QStringList sorted = names;
-    sorted.sort();
-    QCOMPARE(names, sorted);
+    QCOMPARE(names, (QStringList{QStringLiteral("bluetooth smart (orvand usb-hid-dongle)"),
+                                 QStringLiteral("demo connection"), QStringLiteral("serial port")}));
 }
 
 void TestConnectionManager::shutdownWithOpenDeviceAndWriteInProgress()

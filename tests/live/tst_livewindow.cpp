@@ -31,6 +31,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void cleanup();
 
     void demoDeviceIsFoundAndOpenedByClicking();
+    void bluetoothSmartDeviceIsFoundAndOpenedByClicking();
     void singleMeasurementSavesExactlyTheGivenFile();
     void withoutDataNothingIsSavedOrCopied();
     void saveDialogPausesTheLiveViews();
@@ -140,6 +142,7 @@ void TstLiveWindow::cleanup()
     if (m_live)
         m_live->onAboutToQuit();
     m_live.reset();
+    qunsetenv("TELVIX_HID_ADAPTER");
     // Balance a busy cursor that a search may have left while the window went away.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
@@ -207,6 +210,47 @@ void TstLiveWindow::demoDeviceIsFoundAndOpenedByClicking()
                              15000);
     QVERIFY(!m_live->connectionManager()->isRepeatedWriteActive());
     QTRY_COMPARE(m_live->dataView()->widget()->count(), 1);
+}
+
+void TstLiveWindow::bluetoothSmartDeviceIsFoundAndOpenedByClicking()
+{
+    // The radio adapter is simulated on a socket that the access functions pick up.
+    const QString socketPath = m_dir->filePath(QStringLiteral("adapter.socket"));
+    QProcess adapter;
+    adapter.start(QStringLiteral(ADAPTERSIM_PATH), {QStringLiteral("--socket"), socketPath, QStringLiteral("--quiet")});
+    QVERIFY(adapter.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(adapter.canReadLine(), 15000);
+    QCOMPARE(QString::fromLocal8Bit(adapter.readLine()).trimmed(), socketPath);
+    qputenv("TELVIX_HID_ADAPTER", socketPath.toLocal8Bit());
+    startWindow({});
+
+    const QString kindName = QStringLiteral("Bluetooth Smart (Orvand USB-HID-Dongle)");
+    Orvand::ConnectionControlWidget *connections = m_live->connectionControl();
+    Orvand::StatusCheckBox *bluetooth = nullptr;
+    const QList<Orvand::StatusCheckBox *> kinds = connections->checkBoxes();
+    for (Orvand::StatusCheckBox *kind : kinds) {
+        if (kind->text() == kindName)
+            bluetooth = kind;
+        else if (kind->isChecked())
+            QTest::mouseClick(kind, Qt::LeftButton);
+    }
+    QVERIFY(bluetooth && bluetooth->isChecked());
+    QTest::mouseClick(connections->searchButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_live->deviceControl()->buttons().size(), 3, 30000);
+    Orvand::StatusPushButton *device = m_live->deviceControl()->buttons().first();
+    QCOMPARE(device->text(), QStringLiteral("Meter\r\n12345\r\n") + kindName);
+
+    QTest::mouseClick(device, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_live->tabs()->currentIndex(), m_live->dataPageIndex(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_live->dataView()->widget()->count() >= 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_live->preview()->textEdit()->toPlainText().startsWith(QLatin1String("240;Orvand GmbH\n")), 30000);
+
+    m_live->onAboutToQuit(); // drops the device connection while the adapter still answers
+    m_live.reset();
+    qunsetenv("TELVIX_HID_ADAPTER");
+    adapter.kill();
+    adapter.waitForFinished(10000);
 }
 
 void TstLiveWindow::singleMeasurementSavesExactlyTheGivenFile()

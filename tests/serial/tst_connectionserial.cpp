@@ -109,6 +109,7 @@ private Q_SLOTS:
     void searchResultForPort_data();
     void searchResultForPort();
     void searchListsEveryPort();
+    void searchAddsPortsOfTheEnvironment();
     void identify_data();
     void identify();
 
@@ -203,6 +204,29 @@ void TestConnectionSerial::searchListsEveryPort()
         QCOMPARE(found->connection, &connection);
     }
     QCOMPARE(cachedResults().size(), ports.size());
+}
+
+void TestConnectionSerial::searchAddsPortsOfTheEnvironment()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start());
+    // A vanished port and a repetition are left out.
+    qputenv("TELVIX_SERIAL_PORTS", QFile::encodeName(m_folder.filePath("gone") + ":" + simulator.portPath() + "::"
+                                                     + simulator.portPath()));
+    ConnectionSerial connection;
+    const bool searched = connection.search();
+    qunsetenv("TELVIX_SERIAL_PORTS");
+    QVERIFY(searched);
+
+    const SearchResultList results = connection.searchResultList();
+    QCOMPARE(results.size(), QSerialPortInfo::availablePorts().size() + 1);
+    const auto found = std::find_if(results.cbegin(), results.cend(), [&](const SearchResult &result) {
+        return result.address == simulator.portPath();
+    });
+    QVERIFY(found != results.cend());
+    QCOMPARE(found->name, simulator.portPath());
+    QCOMPARE(found->serialNumber, simulator.portPath());
+    verifyUsable(connection, found->address);
 }
 
 void TestConnectionSerial::identify_data()

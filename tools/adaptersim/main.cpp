@@ -104,6 +104,11 @@ Parsed parseArguments(const QCoreApplication &app)
         {QStringLiteral("no-connect"), QStringLiteral("A connection never comes up.")},
         {QStringLiteral("no-escape"),
          QStringLiteral("The escape from data mode is ignored, so no OK follows it.")},
+        {QStringLiteral("no-disconnect-reply"),
+         QStringLiteral("\"ATDC\" and \"ATDH\" drop the connection but answer nothing.")},
+        {QStringLiteral("repeat-discovery"),
+         QStringLiteral("Every device is heard twice, then once more with another signal strength.")},
+        {QStringLiteral("cut-answers"), QStringLiteral("Instrument answers stop halfway and never complete.")},
         {QStringLiteral("pieces"), QStringLiteral("Send each instrument answer in this many pieces (default 1)."),
          QStringLiteral("count")},
         {QStringLiteral("pause"), QStringLiteral("Pause between two pieces (default 100)."), QStringLiteral("ms")},
@@ -122,6 +127,9 @@ Parsed parseArguments(const QCoreApplication &app)
     parsed.radio.discoveryFails = parser.isSet(QStringLiteral("discovery-fails"));
     parsed.radio.neverConnects = parser.isSet(QStringLiteral("no-connect"));
     parsed.radio.ignoresEscape = parser.isSet(QStringLiteral("no-escape"));
+    parsed.radio.silentDisconnect = parser.isSet(QStringLiteral("no-disconnect-reply"));
+    parsed.radio.repeatsDiscovery = parser.isSet(QStringLiteral("repeat-discovery"));
+    parsed.radio.cutsAnswers = parser.isSet(QStringLiteral("cut-answers"));
     parsed.link.quiet = parsed.radio.quiet = parser.isSet(QStringLiteral("quiet"));
 
     QStringList instruments = parser.values(QStringLiteral("instrument"));

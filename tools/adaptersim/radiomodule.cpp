@@ -106,7 +106,11 @@ void RadioModule::runCommand(const QByteArray &line)
         if (m_connecting >= 0 && !m_options.neverConnects)
             m_connectTimer.start(m_options.connectMs);
     } else if (line == "ATDC" || line == "ATDH") {
-        reply((dropConnection() ? "OK" + lineEnd + "DISCONNECT" : QByteArray("ERROR")) + lineEnd);
+        const bool dropped = dropConnection();
+        if (m_options.silentDisconnect)
+            log(QStringLiteral("no reply to %1").arg(QString::fromLatin1(line)));
+        else
+            reply((dropped ? "OK" + lineEnd + "DISCONNECT" : QByteArray("ERROR")) + lineEnd);
     } else {
         reply("ERROR" + lineEnd);
     }
@@ -119,8 +123,15 @@ void RadioModule::finishDiscovery()
         reply("ERROR" + lineEnd);
         return;
     }
-    for (const SimulatedInstrument &instrument : qAsConst(m_instruments))
+    for (const SimulatedInstrument &instrument : qAsConst(m_instruments)) {
         reply(discoveryLine(instrument) + lineEnd);
+        if (m_options.repeatsDiscovery) {
+            reply(discoveryLine(instrument) + lineEnd);
+            SimulatedInstrument fainter = instrument;
+            fainter.signalStrength -= 1;
+            reply(discoveryLine(fainter) + lineEnd);
+        }
+    }
     reply("DONE" + lineEnd);
 }
 
@@ -175,7 +186,9 @@ void RadioModule::receiveDataByte(char byte)
 void RadioModule::answerInstrumentRequest()
 {
     const SimulatedInstrument &instrument = m_instruments.at(m_connected);
-    const QByteArray answer = AnswerSource::frame(instrument.answers->nextText(), instrument.generation);
+    QByteArray answer = AnswerSource::frame(instrument.answers->nextText(), instrument.generation);
+    if (m_options.cutsAnswers)
+        answer.truncate(answer.size() / 2);
     log(QStringLiteral("%1 answers DATA1 with %2 bytes").arg(instrument.name).arg(answer.size()));
     sendPieces(answer);
 }

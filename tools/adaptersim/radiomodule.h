@@ -38,6 +38,9 @@ public:
         int connectMs = 200;       // how long a connection takes to come up
         bool neverConnects = false;
         bool ignoresEscape = false; // no "OK" after the escape: it stays in data mode
+        bool silentDisconnect = false; // "ATDC"/"ATDH" drop the connection without a reply
+        bool repeatsDiscovery = false; // every device heard twice, then with another strength
+        bool cutsAnswers = false;      // instrument answers lose their second half
         int pieces = 1;             // each instrument answer goes out in this many pieces
         int pauseMs = 100;          // between two pieces
         bool quiet = false;

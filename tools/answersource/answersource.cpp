@@ -1,6 +1,7 @@
 #include "answersource.h"
 
 #include "connectiondemo.h"
+#include "data1framing.h"
 
 #include <QFile>
 #include <QHash>
@@ -23,22 +24,6 @@ QHash<QByteArray, QByteArray> valuesById(const QByteArray &text)
             values.insert(line.left(separator), line.mid(separator + 1).trimmed());
     }
     return values;
-}
-
-QByteArray lengthBytes(int length)
-{
-    QByteArray bytes(2, '\0');
-    bytes[0] = char((length >> 8) & 0xFF);
-    bytes[1] = char(length & 0xFF);
-    return bytes;
-}
-
-QByteArray checkBytes(const QByteArray &payload)
-{
-    quint32 sum = 0;
-    for (const char byte : payload)
-        sum += quint8(byte);
-    return QByteArray::number(sum, 16).toUpper().rightJustified(8, '0');
 }
 
 } // namespace
@@ -97,14 +82,7 @@ QByteArray AnswerSource::nextText()
 
 QByteArray AnswerSource::frame(const QByteArray &text, Data1Dialect generation)
 {
-    if (generation == Data1Dialect::LegacyLf) {
-        QByteArray body = text;
-        if (!body.endsWith('\n'))
-            body += '\n';
-        body += '\0';
-        return lengthBytes(body.size()) + body;
-    }
-    return lengthBytes(text.size()) + text + checkBytes(text);
+    return Telvix::frameAnswer(text, generation);
 }
 
 QByteArray AnswerSource::generatedText(Data1Dialect generation, int counter, int random,

@@ -1,6 +1,8 @@
 #include "connectionserial.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
+#include <QSet>
 
 namespace Orvand {
 
@@ -84,9 +86,30 @@ ConnectionModel::ErrorType ConnectionSerial::doReset()
 ConnectionModel::ErrorType ConnectionSerial::doSearch(SearchResultList &results)
 {
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &port : ports)
+    QSet<QString> listed;
+    for (const QSerialPortInfo &port : ports) {
         results.append(searchResultForPort(port.description(), port.portName()));
+        listed.insert(port.systemLocation());
+    }
+    for (const QString &path : extraPorts()) {
+        if (!listed.contains(path))
+            results.append(searchResultForPort(path, path));
+        listed.insert(path);
+    }
     return ErrorNone;
+}
+
+QStringList ConnectionSerial::extraPorts()
+{
+    const QStringList paths = QString::fromLocal8Bit(qgetenv("TELVIX_SERIAL_PORTS"))
+                                  .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList present;
+    for (const QString &path : paths) {
+        // A port that went away since the variable was set is not offered.
+        if (QFileInfo::exists(path))
+            present.append(path);
+    }
+    return present;
 }
 
 ConnectionModel::ErrorType ConnectionSerial::doOpen(const QString &address)

@@ -25,6 +25,10 @@ public:
     // One search result per port. The Windows driver of Bluetooth serial links
     // misspells its German description; the result shows it corrected.
     static SearchResult searchResultForPort(const QString &description, const QString &portName);
+    // Ports the system does not list but the search offers as well: the existing paths
+    // of TELVIX_SERIAL_PORTS (separated by ':'), for example a simulated instrument's
+    // pseudo-terminal.
+    static QStringList extraPorts();
 
     // The instrument's model and serial number in an answer of the given generation;
     // an empty text where the answer does not say.
