@@ -4,6 +4,7 @@
 // adapter's access functions use it instead of a hidraw device.
 #include "radiomodule.h"
 #include "reportlink.h"
+#include "simulatorsupport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,21 +38,6 @@ void leaveOnSignal(int)
     ::_exit(0);
 }
 
-bool readNumber(const QCommandLineParser &parser, const QString &name, int minimum, int &value,
-                QString &error)
-{
-    if (!parser.isSet(name))
-        return true;
-    bool ok = false;
-    const int number = parser.value(name).toInt(&ok);
-    if (!ok || number < minimum) {
-        error = QStringLiteral("--%1 needs a whole number of at least %2").arg(name).arg(minimum);
-        return false;
-    }
-    value = number;
-    return true;
-}
-
 bool makeInstrument(const QString &text, int index, SimulatedInstrument &instrument)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -60,15 +46,7 @@ bool makeInstrument(const QString &text, int index, SimulatedInstrument &instrum
     instrument.name = parts.at(0);
     instrument.address = QByteArray("00802530") + QByteArray::number(0x1000 + index * 0x111, 16).toUpper();
     instrument.signalStrength = -48 - 7 * index;
-    bool known = false;
-    for (const Data1Dialect generation :
-         {Data1Dialect::Current, Data1Dialect::LegacyCrLf, Data1Dialect::LegacyLf}) {
-        if (parts.at(1) == AnswerSource::generationName(generation)) {
-            instrument.generation = generation;
-            known = true;
-        }
-    }
-    if (!known)
+    if (!AnswerSource::generationFromName(parts.at(1), instrument.generation))
         return false;
     instrument.answers = std::make_shared<AnswerSource>(instrument.generation);
     // The recorded answers come from a current instrument; older ones make up their own.

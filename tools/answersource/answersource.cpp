@@ -134,3 +134,14 @@ QString AnswerSource::generationName(Data1Dialect generation)
     default: return QStringLiteral("current");
     }
 }
+
+bool AnswerSource::generationFromName(const QString &name, Data1Dialect &generation)
+{
+    for (const Data1Dialect candidate : {Data1Dialect::Current, Data1Dialect::LegacyCrLf, Data1Dialect::LegacyLf}) {
+        if (name == generationName(candidate)) {
+            generation = candidate;
+            return true;
+        }
+    }
+    return false;
+}

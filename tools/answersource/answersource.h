@@ -34,6 +34,8 @@ public:
                                     const QDateTime &moment);
     static QByteArray withLineEnds(QByteArray text, Telvix::Data1Dialect generation);
     static QString generationName(Telvix::Data1Dialect generation);
+    // The generation a name from generationName() stands for; false for any other text.
+    static bool generationFromName(const QString &name, Telvix::Data1Dialect &generation);
 
 private:
     Telvix::Data1Dialect m_generation;

@@ -3,6 +3,7 @@
 // connection at the printed path.
 #include "answersource.h"
 #include "instrumentsimulator.h"
+#include "simulatorsupport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,33 +20,6 @@ struct Parsed
     bool generate = false;
     QString error;
 };
-
-bool readNumber(const QCommandLineParser &parser, const QString &name, int minimum, int &value,
-                QString &error)
-{
-    if (!parser.isSet(name))
-        return true;
-    bool ok = false;
-    const int number = parser.value(name).toInt(&ok);
-    if (!ok || number < minimum) {
-        error = QStringLiteral("--%1 needs a whole number of at least %2").arg(name).arg(minimum);
-        return false;
-    }
-    value = number;
-    return true;
-}
-
-bool readGeneration(const QString &text, Data1Dialect &generation)
-{
-    for (const Data1Dialect candidate :
-         {Data1Dialect::Current, Data1Dialect::LegacyCrLf, Data1Dialect::LegacyLf}) {
-        if (text == AnswerSource::generationName(candidate)) {
-            generation = candidate;
-            return true;
-        }
-    }
-    return false;
-}
 
 Parsed parseArguments(const QCoreApplication &app)
 {
@@ -86,7 +60,7 @@ Parsed parseArguments(const QCoreApplication &app)
 
     Parsed parsed;
     InstrumentSimulator::Options &options = parsed.options;
-    if (!readGeneration(parser.value(QStringLiteral("generation")), options.generation)) {
+    if (!AnswerSource::generationFromName(parser.value(QStringLiteral("generation")), options.generation)) {
         parsed.error = QStringLiteral("--generation must be current, crlf or lf");
         return parsed;
     }
