@@ -5,9 +5,9 @@
 #include "connectionbluetoothsmart.h"
 #include "connectionmodelmanager.h"
 #include "signalrecorder.h"
+#include "simulatorprocess.h"
 #include "testsettings.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,49 +24,6 @@ namespace {
 const QString meterCurrent = QStringLiteral("008025301000");
 const QString meterCrLf = QStringLiteral("008025301111");
 const QString meterLf = QStringLiteral("008025301222");
-
-// The simulated adapter as a child process; its log on standard error tells which
-// commands reached the radio module.
-class AdapterProcess
-{
-public:
-    explicit AdapterProcess(const QString &socketPath)
-        : m_socketPath(socketPath)
-    {
-    }
-    ~AdapterProcess() { kill(); }
-
-    bool start(const QStringList &arguments)
-    {
-        m_process.start(QStringLiteral(ADAPTERSIM_PATH),
-                        QStringList{QStringLiteral("--socket"), m_socketPath} + arguments);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        }
-        return QString::fromLocal8Bit(m_process.readLine()).trimmed() == m_socketPath;
-    }
-    // Everything the simulator has logged so far.
-    QString log()
-    {
-        m_log += QString::fromLocal8Bit(m_process.readAllStandardError());
-        return m_log;
-    }
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QString m_socketPath;
-    QProcess m_process;
-    QString m_log;
-};
 
 QString describe(const SearchResultList &list)
 {
@@ -115,7 +72,7 @@ private:
 
     QTemporaryDir m_folder;
     QString m_socketPath;
-    std::unique_ptr<AdapterProcess> m_adapter;
+    std::unique_ptr<SimulatorProcess> m_adapter;
     std::unique_ptr<ConnectionBluetoothSmart> m_connection;
     std::unique_ptr<QSignalSpy> m_messages;
 };
@@ -136,8 +93,9 @@ void TestConnectionBluetoothSmart::cleanup()
 
 bool TestConnectionBluetoothSmart::startAdapter(const QStringList &arguments)
 {
-    m_adapter = std::make_unique<AdapterProcess>(m_socketPath);
-    if (!m_adapter->start(arguments))
+    m_adapter = std::make_unique<SimulatorProcess>(SimulatorProcess::RadioAdapter);
+    if (!m_adapter->start(QStringList{QStringLiteral("--socket"), m_socketPath} + arguments)
+        || m_adapter->portPath() != m_socketPath)
         return false;
     if (!m_connection) {
         m_connection = std::make_unique<ConnectionBluetoothSmart>();

@@ -4,6 +4,7 @@
 #include "connectionstaticdata.h"
 #include "manualconnection.h"
 #include "signalrecorder.h"
+#include "testsettings.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -80,9 +81,7 @@ private:
 
 void TestConnection::initTestCase()
 {
-    QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_settingsDir.path());
+    QVERIFY(isolateSettings(m_settingsDir));
     QCoreApplication::setOrganizationName(QStringLiteral("TelvixTest"));
 }
 
@@ -212,7 +211,7 @@ void TestConnection::staticSignalSequence()
     else
         connection.queueWrite(address, data);
 
-    QCOMPARE(recorder.lines, signalLines);
+    QCOMPARE(recorder.log(), signalLines);
     QCOMPARE(connection.currentAction(), ActionNone);
 }
 
@@ -290,7 +289,7 @@ void TestConnection::baseHooksAreNotSupported()
     case ActionReadCharacteristic: connection.queueReadCharacteristic(QString(), uuid, uuid); break;
     default: connection.queueWriteDescriptor(QString(), uuid, uuid, uuid, "x"); break;
     }
-    QCOMPARE(recorder.lines, signalLines);
+    QCOMPARE(recorder.log(), signalLines);
     QCOMPARE(connection.error(), ErrorNotSupported);
     QCOMPARE(connection.errorAction(), ActionType(action));
 }
@@ -304,7 +303,7 @@ void TestConnection::firmwareRevisionBecomesStatusMessage()
     connection.readCharacteristicFinished(ErrorNone, QString(), service, QBluetoothUuid(quint16(0x2A26)),
                                           QByteArray("V1.07\0junk", 10));
     QCOMPARE(connection.statusMessage(), QStringLiteral("Firmware Revision: V1.07"));
-    QCOMPARE(recorder.lines.at(2), QStringLiteral("status Firmware Revision: V1.07"));
+    QCOMPARE(recorder.log().at(2), QStringLiteral("status Firmware Revision: V1.07"));
     QCOMPARE(connection.receivedData(), QByteArray("V1.07\0junk", 10));
 
     // Other characteristics and failed reads leave the message alone.
@@ -358,7 +357,7 @@ void TestConnection::queueResetDiscardsWaitingCommands()
     QCOMPARE(connection.openAddress(), QString());
     connection.resetFinished(ErrorNone);
     QCOMPARE(connection.hookCalls.size(), 2);
-    QCOMPARE(recorder.lines,
+    QCOMPARE(recorder.log(),
              (QStringList{"action 3 AA:BB", "connected 1 AA:BB", "error 0 of 3 AA:BB", "action 0 AA:BB",
                           "received  [] <-", "connected 0", "action 1", "error 0 of 1", "action 0"}));
 }

@@ -3,9 +3,9 @@
 // end to end, with the simulator's faults.
 #include "dongleusbhid.h"
 #include "hidaccess.h"
+#include "simulatorprocess.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,43 +15,6 @@ using Orvand::DongleUsbHid;
 namespace {
 
 const QByteArray meterAddress("008025301000");
-
-// The simulated adapter as a child process on a socket in a temporary folder.
-class AdapterProcess
-{
-public:
-    ~AdapterProcess() { kill(); }
-
-    bool start(const QStringList &arguments)
-    {
-        if (!m_folder.isValid())
-            return false;
-        m_socketPath = m_folder.filePath(QStringLiteral("adapter.socket"));
-        m_process.start(QStringLiteral(ADAPTERSIM_PATH),
-                        QStringList{QStringLiteral("--socket"), m_socketPath} + arguments);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        }
-        return QString::fromLocal8Bit(m_process.readLine()).trimmed() == m_socketPath;
-    }
-    QString socketPath() const { return m_socketPath; }
-    bool hasExited() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(10000); }
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_process;
-    QString m_socketPath;
-};
 
 QByteArray discoveryLine(const QByteArray &address, int signalStrength, const QByteArray &name)
 {
@@ -92,7 +55,8 @@ private:
     bool exchange(const QByteArray &data, const QByteArray &expected);
     bool enterDataMode();
 
-    std::unique_ptr<AdapterProcess> m_adapter;
+    QTemporaryDir m_folder;
+    std::unique_ptr<SimulatorProcess> m_adapter;
     std::unique_ptr<DongleUsbHid> m_dongle;
     QByteArray m_received;
 };
@@ -106,10 +70,14 @@ void TestAdapterSim::cleanup()
 
 bool TestAdapterSim::startAdapter(const QStringList &arguments)
 {
-    m_adapter = std::make_unique<AdapterProcess>();
-    if (!m_adapter->start(arguments + QStringList{QStringLiteral("--quiet")}))
+    const QString socketPath = m_folder.filePath(QStringLiteral("adapter.socket"));
+    m_adapter = std::make_unique<SimulatorProcess>(SimulatorProcess::RadioAdapter);
+    if (!m_folder.isValid()
+        || !m_adapter->start(QStringList{QStringLiteral("--socket"), socketPath} + arguments
+                             + QStringList{QStringLiteral("--quiet")})
+        || m_adapter->portPath() != socketPath)
         return false;
-    qputenv("TELVIX_HID_ADAPTER", m_adapter->socketPath().toLocal8Bit());
+    qputenv("TELVIX_HID_ADAPTER", socketPath.toLocal8Bit());
     m_dongle = std::make_unique<DongleUsbHid>();
     return m_dongle->open();
 }
@@ -248,7 +216,7 @@ void TestAdapterSim::unpluggedWhilePolling()
         m_adapter->kill();
     else
         QVERIFY(exchange("ATDILE\r", "ATDILE")); // its echo is the third and last report
-    QVERIFY(m_adapter->hasExited());
+    QVERIFY(m_adapter->waitForExit());
 
     // Polling goes on against the vanished adapter without harm.
     const int ticks = HID_Get_TimerThread();

@@ -15,6 +15,7 @@
 #include "outputpreviewwidget.h"
 #include "rawdataviewwidget.h"
 #include "statusforwidgets.h"
+#include "simulatorprocess.h"
 #include "statusviewwidget.h"
 #include "telvixlivewidget.h"
 #include "testsettings.h"
@@ -31,7 +32,6 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -216,11 +216,9 @@ void TstLiveWindow::bluetoothSmartDeviceIsFoundAndOpenedByClicking()
 {
     // The radio adapter is simulated on a socket that the access functions pick up.
     const QString socketPath = m_dir->filePath(QStringLiteral("adapter.socket"));
-    QProcess adapter;
-    adapter.start(QStringLiteral(ADAPTERSIM_PATH), {QStringLiteral("--socket"), socketPath, QStringLiteral("--quiet")});
-    QVERIFY(adapter.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(adapter.canReadLine(), 15000);
-    QCOMPARE(QString::fromLocal8Bit(adapter.readLine()).trimmed(), socketPath);
+    SimulatorProcess adapter(SimulatorProcess::RadioAdapter);
+    QVERIFY(adapter.start({QStringLiteral("--socket"), socketPath, QStringLiteral("--quiet")}));
+    QCOMPARE(adapter.portPath(), socketPath);
     qputenv("TELVIX_HID_ADAPTER", socketPath.toLocal8Bit());
     startWindow({});
 
@@ -250,7 +248,6 @@ void TstLiveWindow::bluetoothSmartDeviceIsFoundAndOpenedByClicking()
     m_live.reset();
     qunsetenv("TELVIX_HID_ADAPTER");
     adapter.kill();
-    adapter.waitForFinished(10000);
 }
 
 void TstLiveWindow::singleMeasurementSavesExactlyTheGivenFile()

@@ -1,6 +1,7 @@
 #include "connectionmodelmanager.h"
 #include "connectionserial.h"
 #include "simulatorprocess.h"
+#include "testsettings.h"
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -141,9 +142,8 @@ private:
 
 void TestConnectionSerial::initTestCase()
 {
-    QVERIFY(m_folder.isValid());
     QCoreApplication::setOrganizationName(QStringLiteral("Telvix serial test"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.filePath("settings"));
+    QVERIFY(isolateSettings(m_folder));
     QVERIFY(!recordedAnswer("measurement_KorontaSTX.txt").isEmpty());
 }
 

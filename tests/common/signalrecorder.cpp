@@ -36,6 +36,40 @@ SignalRecorder::SignalRecorder(ConnectionModelManager *manager, QObject *parent)
             });
 }
 
+SignalRecorder::SignalRecorder(Telvix::Connection *connection, QObject *parent)
+    : QObject(parent)
+{
+    using namespace Telvix;
+    const auto log = [this](const QString &line) { record(line.trimmed(), nullptr); };
+    connect(connection, &Connection::searchResultListChanged, this,
+            [log](const SearchResultList &list) { log(QStringLiteral("list %1").arg(list.size())); });
+    connect(connection, &Connection::receivedSerialDataChanged, this,
+            [log](const QByteArray &received, Connection *, const QString &address, const QByteArray &written) {
+                log(QStringLiteral("received %1 [%2] <- %3")
+                        .arg(address, QString::fromLatin1(received), QString::fromLatin1(written)));
+            });
+    connect(connection, &Connection::receivedGattDataChanged, this,
+            [log](const QByteArray &received, Connection *, const QString &address) {
+                log(QStringLiteral("gatt %1 [%2]").arg(address, QString::fromLatin1(received)));
+            });
+    connect(connection, &Connection::currentActionChanged, this,
+            [log](ActionType action, Connection *, const QString &address) {
+                log(QStringLiteral("action %1 %2").arg(action).arg(address));
+            });
+    connect(connection, &Connection::errorChanged, this,
+            [log](ErrorType error, ActionType action, Connection *, const QString &address) {
+                log(QStringLiteral("error %1 of %2 %3").arg(error).arg(action).arg(address));
+            });
+    connect(connection, &Connection::statusMessageChanged, this,
+            [log](const QString &message, Connection *, const QString &address) {
+                log(QStringLiteral("status %1 %2").arg(message, address));
+            });
+    connect(connection, &Connection::connectedStatusChanged, this,
+            [log](bool connected, Connection *, const QString &address) {
+                log(QStringLiteral("connected %1 %2").arg(int(connected)).arg(address));
+            });
+}
+
 QString SignalRecorder::actionName(int action)
 {
     const char *key = QMetaEnum::fromType<ConnectionModel::ActionType>().valueToKey(action);

@@ -1,28 +1,43 @@
 #pragma once
 
+#include "connection.h"
 #include "connectionmodelmanager.h"
 
 #include <QObject>
 #include <QStringList>
 
-// Writes the manager's forwarded signals as text lines, in arrival order:
+// Writes the signals of either program's connections as text lines, in arrival order,
+// so that whole sequences can be compared at once. Each framework keeps the line
+// format its tests compare against.
+//
+// The live program's manager, as it forwards its connections' signals:
 //   action|<ActionType>|<address>
 //   error|<ErrorType>|<ActionType>|<address>
 //   received|<text or <null>>|<address>|<written>
 //   status|<text>|<address>
 //   list|<count>
+// The console program's connection:
+//   list <count>
+//   received <address> [<received>] <- <written>
+//   gatt <address> [<received>]
+//   action <ActionType number> <address>
+//   error <ErrorType number> of <ActionType number> <address>
+//   status <message> <address>
+//   connected <0 or 1> <address>
 class SignalRecorder : public QObject
 {
     Q_OBJECT
 
 public:
     explicit SignalRecorder(Orvand::ConnectionModelManager *manager, QObject *parent = nullptr);
+    explicit SignalRecorder(Telvix::Connection *connection, QObject *parent = nullptr);
 
     static QString actionName(int action);
     static QString errorName(int error);
 
     QStringList log() const { return m_log; }
     QList<Orvand::SearchResultList> lists() const { return m_lists; }
+    // The live connection behind each line; null for the console program's lines.
     QList<Orvand::ConnectionModel *> senders() const { return m_senders; }
     void clear();
     int countOf(const QString &entry) const { return m_log.count(entry); }

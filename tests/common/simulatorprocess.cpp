@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+SimulatorProcess::SimulatorProcess(Simulator simulator)
+    : m_program(simulator == RadioAdapter ? QStringLiteral(ADAPTERSIM_PATH) : QStringLiteral(INSTRUMENTSIM_PATH))
+{
+}
+
 SimulatorProcess::~SimulatorProcess()
 {
     kill();
@@ -10,10 +15,11 @@ SimulatorProcess::~SimulatorProcess()
 
 bool SimulatorProcess::start(const QStringList &arguments)
 {
-    m_process.start(QStringLiteral(INSTRUMENTSIM_PATH), arguments);
-    if (!m_process.waitForStarted(10000))
+    m_process.start(m_program, arguments);
+    // Generous: the machine may be busy with other tests.
+    if (!m_process.waitForStarted(30000))
         return false;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(30000);
     while (!m_process.canReadLine()) {
         if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
             return false;
