@@ -1,7 +1,7 @@
 // DATA1 answers of every instrument generation become data sets.
 #include "data1parser.h"
+#include "demodata.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace Telvix;
@@ -13,12 +13,6 @@ namespace {
 QByteArray crlf(const QByteArrayList &lines)
 {
     return lines.join("\r\n") + "\r\n";
-}
-
-QByteArray demoAnswer(const char *name)
-{
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // ZIV single-result documents written from data sets.
 #include "data1parser.h"
 #include "dataconverterziv.h"
+#include "demodata.h"
 #include "xmltextwriter.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -11,12 +11,6 @@
 using namespace Telvix;
 
 namespace {
-
-QByteArray demoAnswer(const char *name)
-{
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 DataMultiHash parse(const QByteArray &answer)
 {

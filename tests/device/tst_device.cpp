@@ -2,11 +2,11 @@
 // DATA1 instrument devices.
 
 #include "connectionstaticdata.h"
+#include "demodata.h"
 #include "deviceprovider.h"
 #include "devicer8800extended.h"
 #include "manualconnection.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,12 +19,6 @@ namespace {
 
 const QString addressA = QStringLiteral("AA:BB");
 const QString addressB = QStringLiteral("CC:DD");
-
-QByteArray demoAnswer(const char *fileName)
-{
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(fileName));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 DataItem item(int id, const QString &value)
 {

@@ -2,21 +2,15 @@
 
 #include "connectionstaticdata.h"
 #include "dataconvertermodelziv.h"
+#include "demodata.h"
 #include "devicer8800extended.h"
 #include "standaloneconverterdata1ziv.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace Telvix;
 
 namespace {
-
-QByteArray demoAnswer(const QString &fileName)
-{
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray koronta() { return demoAnswer(QStringLiteral("measurement_KorontaSTX.txt")); }
 QByteArray dust() { return demoAnswer(QStringLiteral("measurement_Dust.txt")); }

@@ -2,6 +2,7 @@
 // by the real data model or by real (stand-in) connections behind a real manager.
 #include "connectionmodelmanager.h"
 #include "dataview.h"
+#include "demodata.h"
 #include "livestructureddatamodel.h"
 #include "rawdataview.h"
 #include "standinconnection.h"
@@ -85,10 +86,7 @@ public:
 
 QString demoFile(const char *name)
 {
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(demoAnswer(name));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "connectionmodelmanager.h"
 #include "connectionserial.h"
+#include "demodata.h"
 #include "simulatorprocess.h"
 #include "testsettings.h"
 
@@ -28,10 +29,7 @@ const QString request = QStringLiteral("DATA1");
 
 QString recordedAnswer(const char *name)
 {
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(demoAnswer(name));
 }
 
 QString settingsGroup()

@@ -3,10 +3,10 @@
 #include "datamodelconverterdata1.h"
 #include "datamodelconvertermanager.h"
 #include "datamodelconverterziv.h"
+#include "demodata.h"
 #include "livestructureddatamodel.h"
 #include "testsettings.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,10 +17,7 @@ namespace {
 
 QString recorded(const QString &name)
 {
-    QFile file(QStringLiteral(DEMODATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(demoAnswer(name));
 }
 
 void deliver(Orvand::PlainDataModel &model, const QString &answer)

@@ -2,10 +2,10 @@
 // the demo connection into it.
 #include "connectiondemo.h"
 #include "connectionmodelmanager.h"
+#include "demodata.h"
 #include "livestructureddatamodel.h"
 #include "testsettings.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,11 +18,8 @@ namespace {
 
 QString recorded(const QString &name)
 {
-    QFile file(QStringLiteral(DEMODATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
     // As the connection hands it on: every byte one ISO 8859-1 character.
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(demoAnswer(name));
 }
 
 void deliver(StructuredDataModel &model, const QString &answer, const QString &written = QStringLiteral("DATA1"))

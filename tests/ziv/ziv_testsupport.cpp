@@ -1,5 +1,7 @@
 #include "ziv_testsupport.h"
 
+#include "demodata.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -17,11 +19,8 @@ namespace ZivTest {
 
 QList<QByteArray> demoAnswer(const QString &name)
 {
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QList<QByteArray> lines;
-    const QList<QByteArray> all = file.readAll().split('\n');
+    const QList<QByteArray> all = ::demoAnswer(name).split('\n');
     for (const QByteArray &line : all) {
         const QByteArray trimmed = line.trimmed();
         const int separator = trimmed.indexOf(';');
