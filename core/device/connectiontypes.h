@@ -46,10 +46,8 @@ enum ConnectionType : int {
     ConnectionTypeStaticData = 8,
 };
 
-// Translated display texts; unknown values get a generic text.
+// Translated display text; unknown values get a generic text.
 QString connectionTypeName(int type);
-QString actionTypeName(int action);
-QString errorTypeName(int error);
 
 // Device platforms that a search can report; the provider picks the device class by it.
 enum DevicePlatform : int {
