@@ -25,7 +25,6 @@ namespace {
 const QString geometryGroup = QStringLiteral("TelvixLive");
 const QString crlf = QStringLiteral("\r\n");
 
-const QString organizationDomain = QStringLiteral("orvand.example");
 const QString applicationName = QStringLiteral("Telvix live");
 const QString desktopFileName = QStringLiteral("example.orvand.TelvixLive");
 const QString rightsHolder = QStringLiteral("Orvand GmbH, Messtechnik");
@@ -84,7 +83,7 @@ void TelvixLive::setApplicationData()
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(desktopFileName);
     QCoreApplication::setOrganizationName(Telvix::organizationName());
-    QCoreApplication::setOrganizationDomain(organizationDomain);
+    QCoreApplication::setOrganizationDomain(Telvix::organizationDomain());
     QCoreApplication::setApplicationVersion(QStringLiteral(TELVIX_VERSION));
     m_parser->setApplicationDescription(tr("Displays and exports live data from Orvand measurement devices."));
 }

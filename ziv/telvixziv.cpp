@@ -24,7 +24,7 @@ void TelvixZiv::setApplicationIdentity()
     QCoreApplication::setApplicationName(QStringLiteral("Telvix ZIV"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2017.8.1.1"));
     QCoreApplication::setOrganizationName(Telvix::organizationName());
-    QCoreApplication::setOrganizationDomain(QStringLiteral(TELVIX_ORGANIZATION_DOMAIN));
+    QCoreApplication::setOrganizationDomain(Telvix::organizationDomain());
 }
 
 void TelvixZiv::printBanner()

@@ -170,8 +170,8 @@ private:
 
     // Held while the search-result list and its settings cache change together, so that
     // a load from the user-interface thread and a search in the connection's thread
-    // never interleave; recursive because an overridden saveSearchResults() runs inside.
-    mutable std::recursive_mutex m_cacheMutex;
+    // never interleave; recursive because saveSearchResults() takes it too.
+    std::recursive_mutex m_cacheMutex;
     // Guards every field below; the user-interface thread reads them. A standard mutex
     // rather than QMutex so that ThreadSanitizer sees the ordering it gives.
     mutable std::mutex m_mutex;

@@ -7,4 +7,9 @@ QString organizationName()
     return QStringLiteral("Orvand GmbH");
 }
 
+QString organizationDomain()
+{
+    return QStringLiteral(TELVIX_ORGANIZATION_DOMAIN);
+}
+
 } // namespace Telvix
