@@ -56,7 +56,7 @@ enum DevicePlatform : int {
     DevicePlatformStaticData = 5,
 };
 
-// One device found by a search.
+// One device found by a search; unlike Orvand::SearchResult it has the device platform.
 struct SearchResult
 {
     Connection *connection = nullptr; // the connection that found it; not owned
