@@ -387,6 +387,31 @@ void ConnectionModel::restartCounts()
     m_successCount = 0;
 }
 
+// ---- queued operations ---------------------------------------------------------
+
+const char *operationName(bool (ConnectionModel::*operation)())
+{
+    if (operation == &ConnectionModel::reset)
+        return "reset";
+    if (operation == &ConnectionModel::search)
+        return "search";
+    return nullptr;
+}
+
+const char *operationName(bool (ConnectionModel::*operation)(const QString &))
+{
+    if (operation == &ConnectionModel::open)
+        return "open";
+    if (operation == &ConnectionModel::close)
+        return "close";
+    return nullptr;
+}
+
+const char *operationName(bool (ConnectionModel::*operation)(const QString &, const QString &))
+{
+    return operation == &ConnectionModel::write ? "write" : nullptr;
+}
+
 // ---- texts -------------------------------------------------------------------
 
 QString actionTypeText(int action)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <mutex>
+#include <type_traits>
 
 namespace Orvand {
 
@@ -190,15 +191,21 @@ private:
 QString actionTypeText(int action);
 QString errorTypeText(int error);
 
-// Runs one of the operations queued in the connection's thread with copies of the
-// arguments; the compiler checks operation and arguments, unlike a method name.
-template <typename... Parameters, typename... Arguments>
-void invokeQueued(ConnectionModel *connection, bool (ConnectionModel::*operation)(Parameters...),
-                  const Arguments &...arguments)
+// The invokable name of an operation; null for anything that is not one of the five.
+const char *operationName(bool (ConnectionModel::*operation)());
+const char *operationName(bool (ConnectionModel::*operation)(const QString &));
+const char *operationName(bool (ConnectionModel::*operation)(const QString &, const QString &));
+
+// Queues one of the operations into the connection's thread with copies of the
+// arguments. The compiler checks operation and arguments, unlike a method name; the
+// call still travels by name, so Qt's event queue copies the arguments.
+template <typename Operation, typename... Arguments>
+void invokeQueued(ConnectionModel *connection, Operation operation, const Arguments &...arguments)
 {
-    QMetaObject::invokeMethod(
-        connection, [connection, operation, arguments...] { (connection->*operation)(arguments...); },
-        Qt::QueuedConnection);
+    static_assert(std::is_invocable_r_v<bool, Operation, ConnectionModel *, const Arguments &...>,
+                  "an operation of ConnectionModel and its arguments");
+    QMetaObject::invokeMethod(connection, operationName(operation), Qt::QueuedConnection,
+                              Q_ARG(QString, arguments)...);
 }
 
 // Organisation whose settings hold the search-result caches when the application

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void operationSequence_data();
     void operationSequence();
     void callsRunInArrivalOrderInTheConnectionThread();
+    void operationsQueuedByMemberReachTheConnectionThread();
     void openAndCloseStateFollowsTheOutcome();
     void countersRestartWithOpenAndReset();
     void searchSortsAndClaimsItsResults();
@@ -231,6 +232,21 @@ void TestConnectionModel::callsRunInArrivalOrderInTheConnectionThread()
     const QList<ConnectionModel *> senders = m_recorder->senders();
     for (ConnectionModel *sender : senders)
         QCOMPARE(sender, static_cast<ConnectionModel *>(m_connection));
+}
+
+void TestConnectionModel::operationsQueuedByMemberReachTheConnectionThread()
+{
+    using Orvand::invokeQueued;
+    invokeQueued(m_connection, &ConnectionModel::search);
+    invokeQueued(m_connection, &ConnectionModel::open, QStringLiteral("A"));
+    invokeQueued(m_connection, &ConnectionModel::write, QStringLiteral("A"), QStringLiteral("DATA1"));
+    invokeQueued(m_connection, &ConnectionModel::close, QStringLiteral("A"));
+    invokeQueued(m_connection, &ConnectionModel::reset);
+    QVERIFY(!run({}).contains(QStringLiteral("timeout")));
+    QCOMPARE(m_connection->hookCalls(),
+             QStringList({"reset", "search", "open A", "write DATA1", "close", "reset"}));
+    for (QThread *thread : m_connection->hookThreads())
+        QCOMPARE(thread, m_connection->thread());
 }
 
 void TestConnectionModel::openAndCloseStateFollowsTheOutcome()
