@@ -2,49 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>Telvix::ActionType</name>
-    <message>
-        <source>Idle</source>
-        <translation>Bereit</translation>
-    </message>
-    <message>
-        <source>Resetting</source>
-        <translation>Zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Searching for devices</source>
-        <translation>Suche nach Geräten</translation>
-    </message>
-    <message>
-        <source>Opening connection</source>
-        <translation>Verbindung öffnen</translation>
-    </message>
-    <message>
-        <source>Closing connection</source>
-        <translation>Verbindung schließen</translation>
-    </message>
-    <message>
-        <source>Writing data</source>
-        <translation>Daten schreiben</translation>
-    </message>
-    <message>
-        <source>Reading characteristic</source>
-        <translation>Charakteristik lesen</translation>
-    </message>
-    <message>
-        <source>Writing characteristic</source>
-        <translation>Charakteristik schreiben</translation>
-    </message>
-    <message>
-        <source>Writing descriptor</source>
-        <translation>Deskriptor schreiben</translation>
-    </message>
-    <message>
-        <source>Unknown action</source>
-        <translation>Unbekannte Aktion</translation>
-    </message>
-</context>
-<context>
     <name>Telvix::CapbsSensorStatusDescription</name>
     <message>
         <source>Busy</source>
@@ -768,45 +725,6 @@
     <message>
         <source>Unknown</source>
         <translation>Unbekannt</translation>
-    </message>
-</context>
-<context>
-    <name>Telvix::ErrorType</name>
-    <message>
-        <source>No error</source>
-        <translation>Kein Fehler</translation>
-    </message>
-    <message>
-        <source>Access to dongle not possible</source>
-        <translation>Zugriff auf den Funkadapter nicht möglich</translation>
-    </message>
-    <message>
-        <source>Access to device not possible</source>
-        <translation>Zugriff auf das Gerät nicht möglich</translation>
-    </message>
-    <message>
-        <source>Received invalid data</source>
-        <translation>Ungültige Daten empfangen</translation>
-    </message>
-    <message>
-        <source>There is already an open connection</source>
-        <translation>Es besteht bereits eine offene Verbindung</translation>
-    </message>
-    <message>
-        <source>There is no open connection</source>
-        <translation>Es besteht keine offene Verbindung</translation>
-    </message>
-    <message>
-        <source>Interruption requested</source>
-        <translation>Abbruch angefordert</translation>
-    </message>
-    <message>
-        <source>Not implemented</source>
-        <translation>Nicht implementiert</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unbekannter Fehler</translation>
     </message>
 </context>
 <context>

@@ -91,25 +91,26 @@ void ConnectionControl::onConnectionChoiceChanged(int index, bool checked)
     settings.sync();
 }
 
-void ConnectionControl::invokeOnChosen(ConnectionModel::ActionType skippedAction, const char *method)
+void ConnectionControl::invokeOnChosen(ConnectionModel::ActionType skippedAction,
+                                       bool (ConnectionModel::*operation)())
 {
     m_connectionManager->stopRepeatedWrite();
     const QList<ConnectionModel *> connections = m_connectionManager->connections();
     for (int i = 0; i < connections.size(); ++i) {
         ConnectionModel *connection = connections.at(i);
         if (connection->currentAction() != skippedAction && isConnectionChosen(i))
-            QMetaObject::invokeMethod(connection, method, Qt::QueuedConnection);
+            invokeQueued(connection, operation);
     }
 }
 
 void ConnectionControl::onResetButtonClicked()
 {
-    invokeOnChosen(ConnectionModel::ActionReset, "reset");
+    invokeOnChosen(ConnectionModel::ActionReset, &ConnectionModel::reset);
 }
 
 void ConnectionControl::onSearchButtonClicked()
 {
-    invokeOnChosen(ConnectionModel::ActionSearch, "search");
+    invokeOnChosen(ConnectionModel::ActionSearch, &ConnectionModel::search);
 }
 
 QList<int> ConnectionControl::matchingKinds(const ConnectionModel *connection) const

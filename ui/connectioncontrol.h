@@ -65,7 +65,7 @@ protected:
     virtual void showConnectionChecked(int index, bool checked) = 0;
 
 private:
-    void invokeOnChosen(ConnectionModel::ActionType skippedAction, const char *method);
+    void invokeOnChosen(ConnectionModel::ActionType skippedAction, bool (ConnectionModel::*operation)());
     QList<int> matchingKinds(const ConnectionModel *connection) const;
 
     ConnectionModelManager *m_connectionManager; // not owned

@@ -10,11 +10,6 @@ namespace {
 
 const QString pollRequest = QStringLiteral("DATA1");
 
-void invokeWithAddress(ConnectionModel *connection, const char *method, const QString &address)
-{
-    QMetaObject::invokeMethod(connection, method, Qt::QueuedConnection, Q_ARG(QString, address));
-}
-
 } // namespace
 
 DeviceControl::DeviceControl(ConnectionModelManager *connectionManager,
@@ -37,6 +32,8 @@ DeviceControl::DeviceControl(ConnectionModelManager *connectionManager,
 
 void DeviceControl::showCachedDevices()
 {
+    // Called directly although the connections work in their own threads: loading the
+    // cache is safe from any thread, and the devices are listed before the window shows.
     const QList<ConnectionModel *> connections = m_connectionManager->connections();
     for (ConnectionModel *connection : connections)
         connection->loadSearchResults();
@@ -123,7 +120,7 @@ void DeviceControl::onDeviceButtonClicked(int buttonIndex)
         return;
     }
     if (!m_connectionManager->isRepeatedWriteActive()) {
-        invokeWithAddress(device.connection, "open", device.address);
+        invokeQueued(device.connection, &ConnectionModel::open, device.address);
         return;
     }
     SearchResult polled;
@@ -133,10 +130,10 @@ void DeviceControl::onDeviceButtonClicked(int buttonIndex)
     const bool samePolled = polled.connection && polled.connection->name() == device.connection->name()
         && polled.address == device.address;
     if (!polled.connection) {
-        invokeWithAddress(device.connection, "open", device.address);
+        invokeQueued(device.connection, &ConnectionModel::open, device.address);
         return;
     }
-    invokeWithAddress(polled.connection, "close", polled.address);
+    invokeQueued(polled.connection, &ConnectionModel::close, polled.address);
     if (!samePolled)
         openAfterClose(polled, device);
 }
@@ -153,7 +150,7 @@ void DeviceControl::openPendingDevice()
     m_closing = SearchResult();
     m_pendingOpen = SearchResult();
     if (next.connection)
-        invokeWithAddress(next.connection, "open", next.address);
+        invokeQueued(next.connection, &ConnectionModel::open, next.address);
 }
 
 } // namespace Orvand

@@ -2,6 +2,7 @@
 
 #include "datamodelconvertermanager.h"
 #include "livestructureddatamodel.h"
+#include "storedsetting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,13 +20,6 @@ const QString autogenerateKey = QStringLiteral("OutputFileChooser/autogenerate")
 bool isExistingDirectory(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-void storeSetting(const QString &key, const QVariant &value)
-{
-    QSettings settings;
-    settings.setValue(key, value);
-    settings.sync();
 }
 
 } // namespace

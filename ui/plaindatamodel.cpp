@@ -8,7 +8,6 @@ PlainDataModel::PlainDataModel(ConnectionModelManager *connectionManager, QObjec
     : QObject(parent)
     , m_connectionManager(connectionManager)
 {
-    m_dataDescription.load();
     if (!m_connectionManager)
         return;
     connect(m_connectionManager, &ConnectionModelManager::currentActionChanged, this,
@@ -33,12 +32,12 @@ void PlainDataModel::onCurrentActionChanged(ConnectionModel::ActionType currentA
 void PlainDataModel::onReceivedDataChanged(const QString &receivedData, ConnectionModel *connection,
                                            const QString &address, const QString &writtenData)
 {
-    if (writtenData != QLatin1String("DATA1"))
+    const QByteArray written = writtenData.toLatin1();
+    if (!Telvix::Data1Reader::isMeasurementRequest(written))
         return;
     // The connection decoded the instrument's bytes as ISO 8859-1, so this gives them
     // back unchanged; the parser finds the dialect from them itself.
-    m_items = m_parser.parse(receivedData.toLatin1(), writtenData.toLatin1(), m_dataDescription,
-                             connection, address);
+    m_items = m_reader.read(receivedData.toLatin1(), written, connection, address);
     emit dataChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "connectionmodel.h"
 #include "data1parser.h"
+#include "data1reader.h"
 #include "datadescription.h"
 #include "dataitem.h"
 
@@ -28,7 +29,7 @@ public:
     static constexpr int statusItemId = 4;        // status number, not listed in the data view
 
     ConnectionModelManager *connectionManager() const { return m_connectionManager; }
-    const Telvix::DataDescriptionTable &dataDescription() const { return m_dataDescription; }
+    const Telvix::DataDescriptionTable &dataDescription() const { return m_reader.descriptionTable(); }
 
     Telvix::DataMultiHash items() const { return m_items; }
     // The items in the order of their lines in the answer.
@@ -46,8 +47,8 @@ Q_SIGNALS:
 
 private:
     ConnectionModelManager *m_connectionManager; // not owned
-    Telvix::DataDescriptionTable m_dataDescription;
     Telvix::Data1Parser m_parser;
+    Telvix::Data1Reader m_reader{m_parser};
     Telvix::DataMultiHash m_items;
 };
 

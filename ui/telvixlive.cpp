@@ -1,16 +1,18 @@
 #include "telvixlive.h"
 
 #include "connectionmodelmanager.h"
+#include "consoleoutput.h"
 #include "datamodelconvertermanager.h"
 #include "livestructureddatamodel.h"
+#include "organization.h"
 #include "outputfilechooser.h"
 #include "outputformatchooser.h"
+#include "translationcatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
@@ -23,8 +25,6 @@ namespace {
 const QString geometryGroup = QStringLiteral("TelvixLive");
 const QString crlf = QStringLiteral("\r\n");
 
-const QString organizationName = QStringLiteral("Orvand GmbH");
-const QString organizationDomain = QStringLiteral("orvand.example");
 const QString applicationName = QStringLiteral("Telvix live");
 const QString desktopFileName = QStringLiteral("example.orvand.TelvixLive");
 const QString rightsHolder = QStringLiteral("Orvand GmbH, Messtechnik");
@@ -40,9 +40,7 @@ void writeToConsole(std::FILE *stream, QString text)
     text.remove(trailingBlanks);
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    Telvix::writeUtf8(stream, text);
 }
 
 } // namespace
@@ -84,8 +82,8 @@ void TelvixLive::setApplicationData()
     QGuiApplication::setApplicationDisplayName(applicationName);
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(desktopFileName);
-    QCoreApplication::setOrganizationName(organizationName);
-    QCoreApplication::setOrganizationDomain(organizationDomain);
+    QCoreApplication::setOrganizationName(Telvix::organizationName());
+    QCoreApplication::setOrganizationDomain(Telvix::organizationDomain());
     QCoreApplication::setApplicationVersion(QStringLiteral(TELVIX_VERSION));
     m_parser->setApplicationDescription(tr("Displays and exports live data from Orvand measurement devices."));
 }
@@ -293,25 +291,24 @@ void TelvixLive::onErrorChanged(Orvand::ConnectionModel::ErrorType error,
 
 void TelvixLive::loadTranslations(const QString &language)
 {
-    const QString locale = language.isEmpty() ? QLocale::system().name() : language;
-    installTranslator(QStringLiteral(":/translations/qtbase_") + locale);
-    installTranslator(QStringLiteral(":/translations/qtconnectivity_") + locale);
+    const QString locale = Telvix::catalogueLanguage(language);
+    installTranslator(QStringLiteral("qtbase_") + locale);
+    installTranslator(QStringLiteral("qtconnectivity_") + locale);
     // Only the plural forms of the data layer exist in English; the program's own
     // English catalogue is missing on purpose and simply fails to load.
-    installTranslator(QStringLiteral(":/translations/OrvandCore.en.ts"));
-    installTranslator(QStringLiteral(":/translations/OrvandUi.en.ts"));
-    installTranslator(QStringLiteral(":/translations/Telvix_live.en.ts"));
-    installTranslator(QStringLiteral(":/translations/OrvandCore.") + locale);
-    installTranslator(QStringLiteral(":/translations/OrvandUi.") + locale);
-    installTranslator(QStringLiteral(":/translations/Telvix_live.") + locale);
+    installTranslator(QStringLiteral("OrvandCore.en.ts"));
+    installTranslator(QStringLiteral("OrvandUi.en.ts"));
+    installTranslator(QStringLiteral("Telvix_live.en.ts"));
+    installTranslator(QStringLiteral("OrvandCore.") + locale);
+    installTranslator(QStringLiteral("OrvandUi.") + locale);
+    installTranslator(QStringLiteral("Telvix_live.") + locale);
 }
 
-void TelvixLive::installTranslator(const QString &fileName)
+void TelvixLive::installTranslator(const QString &catalogue)
 {
+    // Children of the application, unlike the console program's loader that owns its
+    // translators: they stay installed for as long as the application runs.
     auto *translator = new QTranslator(m_application);
-    // A missing catalogue leaves the texts as they are; installing the empty
-    // translator is harmless.
-    (void)translator->load(fileName);
-    QCoreApplication::installTranslator(translator);
+    Telvix::installCatalogue(*translator, catalogue);
     m_translators.append(translator);
 }

@@ -112,7 +112,7 @@ private:
     void restoreGeometry();
     void applyOutputFileOptions();
     void applyOutputFormatOptions();
-    void installTranslator(const QString &fileName);
+    void installTranslator(const QString &catalogue);
 
     QCoreApplication *m_application; // not owned
     std::unique_ptr<QCommandLineParser> m_parser;

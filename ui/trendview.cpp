@@ -2,6 +2,7 @@
 
 #include "connectionmodelmanager.h"
 #include "livestructureddatamodel.h"
+#include "storedsetting.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,13 +23,6 @@ const QString directoryKey = QStringLiteral("TrendView/directory");
 QStringList hiddenIds()
 {
     return QSettings().value(hiddenQuantitiesKey).toStringList();
-}
-
-void storeSetting(const QString &key, const QVariant &value)
-{
-    QSettings settings;
-    settings.setValue(key, value);
-    settings.sync();
 }
 
 QString csvField(const QString &text)

@@ -1,7 +1,9 @@
 #include "telvixziv.h"
 
+#include "consoleoutput.h"
 #include "customerdatabaseconvertersdcard.h"
 #include "customerdatabaseconverterzivdata.h"
+#include "organization.h"
 #include "removabledrives.h"
 #include "transmissionidstamp.h"
 
@@ -13,26 +15,16 @@
 
 using Telvix::CustomerDatabaseConverterSdCard;
 using Telvix::CustomerDatabaseConverterZivData;
+using Telvix::writeUtf8;
 
 namespace TelvixApplication {
-
-namespace {
-
-void writeUtf8(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
 
 void TelvixZiv::setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Telvix ZIV"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2017.8.1.1"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvand GmbH"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral(TELVIX_ORGANIZATION_DOMAIN));
+    QCoreApplication::setOrganizationName(Telvix::organizationName());
+    QCoreApplication::setOrganizationDomain(Telvix::organizationDomain());
 }
 
 void TelvixZiv::printBanner()

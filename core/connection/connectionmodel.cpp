@@ -1,38 +1,39 @@
 #include "connectionmodel.h"
 
 #include "data1framing.h"
+#include "metatypes.h"
+#include "organization.h"
+#include "receivedtext.h"
+#include "searchresultcache.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QThread>
 
 namespace Orvand {
 
-const QString defaultOrganizationName = QStringLiteral("Orvand GmbH");
+const QString defaultOrganizationName = Telvix::organizationName();
 
 namespace {
 
 void registerMetaTypes()
 {
-    // Queued signals look their argument types up by the names written in the
-    // signatures, so the short forms are registered as well.
-    qRegisterMetaType<SearchResult>();
-    qRegisterMetaType<SearchResultList>();
-    qRegisterMetaType<ConnectionModel *>();
-    qRegisterMetaType<ConnectionModel::ActionType>();
-    qRegisterMetaType<ConnectionModel::ErrorType>();
-    qRegisterMetaType<SearchResult>("SearchResult");
-    qRegisterMetaType<SearchResultList>("SearchResultList");
-    qRegisterMetaType<ConnectionModel::ActionType>("ActionType");
-    qRegisterMetaType<ConnectionModel::ErrorType>("ErrorType");
-    qRegisterMetaType<ConnectionModel::ActionType>("ConnectionModel::ActionType");
-    qRegisterMetaType<ConnectionModel::ErrorType>("ConnectionModel::ErrorType");
+    using Telvix::registerQueuedType;
+    registerQueuedType<SearchResult>({"SearchResult"});
+    registerQueuedType<SearchResultList>({"SearchResultList"});
+    registerQueuedType<ConnectionModel *>();
+    registerQueuedType<ConnectionModel::ActionType>({"ActionType", "ConnectionModel::ActionType"});
+    registerQueuedType<ConnectionModel::ErrorType>({"ErrorType", "ConnectionModel::ErrorType"});
 }
 
-QString organizationName()
+Telvix::SearchResultCache searchResultCache(const QMetaObject &connectionClass)
 {
-    const QString name = QCoreApplication::organizationName();
-    return name.isEmpty() ? defaultOrganizationName : name;
+    // Without an organisation set by the application the caches still land in the
+    // shared store.
+    const QString organization = QCoreApplication::organizationName();
+    return Telvix::SearchResultCache(organization.isEmpty() ? defaultOrganizationName : organization,
+                                     Telvix::SearchResultCache::groupOf(connectionClass,
+                                                                        QLatin1String("Orvand::")),
+                                     Telvix::SearchResultCache::Fields::Texts);
 }
 
 } // namespace
@@ -215,52 +216,34 @@ Telvix::Data1Dialect ConnectionModel::dataDialect(const QByteArray &receivedByte
 
 // ---- search-result cache ---------------------------------------------------
 
-QString ConnectionModel::settingsGroup() const
-{
-    QString className = QString::fromLatin1(metaObject()->className());
-    const QLatin1String prefix("Orvand::");
-    if (className.startsWith(prefix))
-        className.remove(0, prefix.size());
-    return QStringLiteral("SearchResults/") + className;
-}
-
 void ConnectionModel::saveSearchResults()
 {
-    const SearchResultList list = searchResultList();
-    QSettings settings(organizationName(), QString());
-    settings.beginGroup(settingsGroup());
-    settings.remove(QString());
-    settings.setValue(QStringLiteral("count"), list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        settings.beginGroup(QString::number(i));
-        settings.setValue(QStringLiteral("name"), list.at(i).name);
-        settings.setValue(QStringLiteral("serialnumber"), list.at(i).serialNumber);
-        settings.setValue(QStringLiteral("address"), list.at(i).address);
-        settings.endGroup();
-    }
-    settings.endGroup();
-    settings.sync();
+    const std::lock_guard<std::recursive_mutex> cacheLocker(m_cacheMutex);
+    QList<Telvix::CachedSearchResult> entries;
+    for (const SearchResult &result : searchResultList())
+        entries.append({result.name, result.serialNumber, result.address, 0});
+    searchResultCache(*metaObject()).save(entries);
 }
 
 void ConnectionModel::loadSearchResults()
 {
     SearchResultList list;
     {
-        QSettings settings(organizationName(), QString());
-        settings.beginGroup(settingsGroup());
-        const int count = settings.value(QStringLiteral("count"), 0).toInt();
-        for (int i = 0; i < count; ++i) {
-            settings.beginGroup(QString::number(i));
+        // Held until the list read is stored and saved again, so that a search
+        // finishing in the connection's thread meanwhile cannot come in between.
+        const std::lock_guard<std::recursive_mutex> cacheLocker(m_cacheMutex);
+        const QList<Telvix::CachedSearchResult> entries = searchResultCache(*metaObject()).load();
+        for (const Telvix::CachedSearchResult &entry : entries) {
             SearchResult result;
             result.connection = this;
-            result.name = settings.value(QStringLiteral("name")).toString();
-            result.serialNumber = settings.value(QStringLiteral("serialnumber")).toString();
-            result.address = settings.value(QStringLiteral("address")).toString();
+            result.name = entry.name;
+            result.serialNumber = entry.serialNumber;
+            result.address = entry.address;
             list.append(result);
-            settings.endGroup();
         }
+        storeSearchResultList(list);
     }
-    setSearchResultList(list);
+    emit searchResultListChanged(list, this);
 }
 
 // ---- getters ---------------------------------------------------------------
@@ -336,11 +319,7 @@ void ConnectionModel::setName(const QString &name)
 void ConnectionModel::setReceivedData(const QByteArray &bytes, const QString &address,
                                       const QString &writtenData)
 {
-    QString text;
-    if (!bytes.isNull()) {
-        const int end = bytes.indexOf('\0');
-        text = QString::fromLatin1(bytes.constData(), end < 0 ? bytes.size() : end);
-    }
+    const QString text = Telvix::latin1UpToNul(bytes);
     {
         const std::lock_guard<std::mutex> locker(m_mutex);
         m_receivedData = text;
@@ -350,12 +329,19 @@ void ConnectionModel::setReceivedData(const QByteArray &bytes, const QString &ad
 
 void ConnectionModel::setSearchResultList(const SearchResultList &list)
 {
+    storeSearchResultList(list);
+    emit searchResultListChanged(list, this);
+}
+
+void ConnectionModel::storeSearchResultList(const SearchResultList &list)
+{
+    // The list and its cache change together, whichever thread calls.
+    const std::lock_guard<std::recursive_mutex> cacheLocker(m_cacheMutex);
     {
         const std::lock_guard<std::mutex> locker(m_mutex);
         m_searchResultList = list;
     }
     saveSearchResults();
-    emit searchResultListChanged(list, this);
 }
 
 void ConnectionModel::setStatusMessage(const QString &text, const QString &address)
@@ -399,6 +385,31 @@ void ConnectionModel::restartCounts()
     const std::lock_guard<std::mutex> locker(m_mutex);
     m_requestCount = 0;
     m_successCount = 0;
+}
+
+// ---- queued operations ---------------------------------------------------------
+
+const char *operationName(bool (ConnectionModel::*operation)())
+{
+    if (operation == &ConnectionModel::reset)
+        return "reset";
+    if (operation == &ConnectionModel::search)
+        return "search";
+    return nullptr;
+}
+
+const char *operationName(bool (ConnectionModel::*operation)(const QString &))
+{
+    if (operation == &ConnectionModel::open)
+        return "open";
+    if (operation == &ConnectionModel::close)
+        return "close";
+    return nullptr;
+}
+
+const char *operationName(bool (ConnectionModel::*operation)(const QString &, const QString &))
+{
+    return operation == &ConnectionModel::write ? "write" : nullptr;
 }
 
 // ---- texts -------------------------------------------------------------------

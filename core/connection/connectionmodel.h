@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <mutex>
+#include <type_traits>
 
 namespace Orvand {
 
@@ -24,7 +25,8 @@ namespace Orvand {
 // so hooks may block their thread (sleeps, polling loops of some seconds).
 //
 // Every operation ends with errorChanged(error, operation, ...) followed by
-// currentActionChanged(ActionNone, ...). The getters may be called from any thread.
+// currentActionChanged(ActionNone, ...). The getters and loadSearchResults() may be
+// called from any thread; the user interface reads them while the connection works.
 //
 // Writing a connection kind:
 // - set the display name in the constructor with setName(tr("...")) and keep the
@@ -81,6 +83,7 @@ public:
 
     virtual SearchResultList searchResultList() const;
     // The cache lives in the organisation-wide settings, shared with the console program.
+    // Both are safe from any thread: the list and its cache change under one lock.
     virtual void saveSearchResults();
     virtual void loadSearchResults();
     virtual QString receivedData() const;
@@ -162,10 +165,14 @@ protected:
 private:
     bool finish(ErrorType error, const QString &address);
     bool interrupted(const QString &address);
-    QString settingsGroup() const;
+    void storeSearchResultList(const SearchResultList &list);
     void setOpened(bool opened, const QString &address);
     void restartCounts();
 
+    // Held while the search-result list and its settings cache change together, so that
+    // a load from the user-interface thread and a search in the connection's thread
+    // never interleave; recursive because saveSearchResults() takes it too.
+    std::recursive_mutex m_cacheMutex;
     // Guards every field below; the user-interface thread reads them. A standard mutex
     // rather than QMutex so that ThreadSanitizer sees the ordering it gives.
     mutable std::mutex m_mutex;
@@ -184,8 +191,25 @@ private:
 QString actionTypeText(int action);
 QString errorTypeText(int error);
 
+// The invokable name of an operation; null for anything that is not one of the five.
+const char *operationName(bool (ConnectionModel::*operation)());
+const char *operationName(bool (ConnectionModel::*operation)(const QString &));
+const char *operationName(bool (ConnectionModel::*operation)(const QString &, const QString &));
+
+// Queues one of the operations into the connection's thread with copies of the
+// arguments. The compiler checks operation and arguments, unlike a method name; the
+// call still travels by name, so Qt's event queue copies the arguments.
+template <typename Operation, typename... Arguments>
+void invokeQueued(ConnectionModel *connection, Operation operation, const Arguments &...arguments)
+{
+    static_assert(std::is_invocable_r_v<bool, Operation, ConnectionModel *, const Arguments &...>,
+                  "an operation of ConnectionModel and its arguments");
+    QMetaObject::invokeMethod(connection, operationName(operation), Qt::QueuedConnection,
+                              Q_ARG(QString, arguments)...);
+}
+
 // Organisation whose settings hold the search-result caches when the application
-// has not set one.
+// has not set one (Telvix::organizationName()).
 extern const QString defaultOrganizationName;
 
 } // namespace Orvand

@@ -57,7 +57,7 @@ void ConnectionModelManager::startConnection(ConnectionModel *connection)
 
     // Queued before the move: the call travels with the object and runs first thing
     // in its thread.
-    QMetaObject::invokeMethod(connection, "reset", Qt::QueuedConnection);
+    invokeQueued(connection, &ConnectionModel::reset);
     auto *thread = new QThread; // owned through m_threads, deleted after it has ended
     m_threads.append(thread);
     connection->moveToThread(thread);
@@ -118,9 +118,7 @@ void ConnectionModelManager::onRepeatedWriteTimerTimeout()
     if (m_repeatedWritePending)
         return;
     m_repeatedWritePending = true;
-    QMetaObject::invokeMethod(connection, "write", Qt::QueuedConnection,
-                              Q_ARG(QString, m_repeatedWriteAddress),
-                              Q_ARG(QString, m_repeatedWriteData));
+    invokeQueued(connection, &ConnectionModel::write, m_repeatedWriteAddress, m_repeatedWriteData);
 }
 
 void ConnectionModelManager::onErrorChanged(ConnectionModel::ErrorType,

@@ -1,6 +1,7 @@
 #include "data1parser.h"
 
 #include "datetimetext.h"
+#include "receivedtext.h"
 
 #include <QDate>
 #include <QStringRef>
@@ -104,8 +105,7 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
                                  const QString &address) const
 {
     const Data1Dialect dialect = detectDialect(received, written);
-    const int end = received.indexOf('\0');
-    const QString text = QString::fromLatin1(received.constData(), end < 0 ? received.size() : end);
+    const QString text = latin1UpToNul(received);
     const QString separator = dialect == Data1Dialect::LegacyLf ? QStringLiteral("\n")
                                                                 : QStringLiteral("\r\n");
 

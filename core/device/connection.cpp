@@ -1,9 +1,11 @@
 #include "connection.h"
 
 #include "gattidentifiers.h"
+#include "metatypes.h"
+#include "receivedtext.h"
+#include "searchresultcache.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <algorithm>
 
@@ -11,10 +13,10 @@ namespace Telvix {
 
 namespace {
 
-QString latin1UpToNul(const QByteArray &bytes)
+SearchResultCache searchResultCache(const QString &group)
 {
-    const int end = bytes.indexOf('\0');
-    return QString::fromLatin1(bytes.constData(), end < 0 ? bytes.size() : end);
+    return SearchResultCache(QCoreApplication::organizationName(), group,
+                             SearchResultCache::Fields::TextsAndDevicePlatform);
 }
 
 } // namespace
@@ -23,8 +25,8 @@ Connection::Connection(QObject *parent)
     : QObject(parent)
 {
     registerConnectionMetaTypes();
-    qRegisterMetaType<Connection *>("Connection*");
-    qRegisterMetaType<QBluetoothUuid>("QBluetoothUuid");
+    registerQueuedType<Connection *>({"Connection*"});
+    registerQueuedType<QBluetoothUuid>({"QBluetoothUuid"});
 }
 
 Connection::~Connection() = default;
@@ -411,11 +413,7 @@ void Connection::setCurrentAction(ActionType action, const QString &address)
 
 QString Connection::searchResultsGroup() const
 {
-    QString className = QString::fromLatin1(metaObject()->className());
-    const QLatin1String prefix("Telvix::");
-    if (className.startsWith(prefix))
-        className.remove(0, prefix.size());
-    return QStringLiteral("SearchResults/") + className;
+    return SearchResultCache::groupOf(*metaObject(), QLatin1String("Telvix::"));
 }
 
 void Connection::setSearchResultList(const SearchResultList &list)
@@ -427,43 +425,26 @@ void Connection::setSearchResultList(const SearchResultList &list)
 
 void Connection::saveSearchResults()
 {
-    QSettings settings(QCoreApplication::organizationName(), QString());
-    settings.beginGroup(searchResultsGroup());
-    settings.remove(QString());
-    settings.setValue(QStringLiteral("count"), m_searchResultList.size());
-    for (int i = 0; i < m_searchResultList.size(); ++i) {
-        const SearchResult &result = m_searchResultList.at(i);
-        settings.beginGroup(QString::number(i));
-        settings.setValue(QStringLiteral("name"), result.name);
-        settings.setValue(QStringLiteral("serialnumber"), result.serialNumber);
-        settings.setValue(QStringLiteral("address"), result.address);
-        settings.setValue(QStringLiteral("devicePlatform"), result.devicePlatform);
-        settings.endGroup();
-    }
-    settings.endGroup();
-    settings.sync();
+    QList<CachedSearchResult> entries;
+    for (const SearchResult &result : qAsConst(m_searchResultList))
+        entries.append({result.name, result.serialNumber, result.address, result.devicePlatform});
+    searchResultCache(searchResultsGroup()).save(entries);
 }
 
 void Connection::loadSearchResults()
 {
-    QSettings settings(QCoreApplication::organizationName(), QString());
-    settings.beginGroup(searchResultsGroup());
-    // A damaged store must not make us read millions of empty entries.
-    const int count = qMin(settings.value(QStringLiteral("count")).toInt(), settings.childGroups().size());
     SearchResultList results;
-    for (int i = 0; i < count; ++i) {
-        settings.beginGroup(QString::number(i));
+    const QList<CachedSearchResult> entries = searchResultCache(searchResultsGroup()).load();
+    for (const CachedSearchResult &entry : entries) {
         SearchResult result;
         result.connection = this;
-        result.name = settings.value(QStringLiteral("name")).toString();
-        result.serialNumber = settings.value(QStringLiteral("serialnumber")).toString();
-        result.address = settings.value(QStringLiteral("address")).toString();
-        const int platform = settings.value(QStringLiteral("devicePlatform")).toInt();
-        result.devicePlatform = (platform >= 0 && platform <= 5) ? platform : 0;
-        settings.endGroup();
+        result.name = entry.name;
+        result.serialNumber = entry.serialNumber;
+        result.address = entry.address;
+        const int platform = entry.devicePlatform;
+        result.devicePlatform = (platform >= 0 && platform <= DevicePlatformStaticData) ? platform : 0;
         results.append(result);
     }
-    settings.endGroup();
     setSearchResultList(results);
 }
 

@@ -16,6 +16,7 @@ namespace Telvix {
 // a command queue; a connection kind implements the do... hooks and reports their
 // outcome through exactly one ...Finished call, at once or later from its own
 // event handlers. Every action ends with errorChanged and the return to ActionNone.
+// Apart from Orvand::ConnectionModel on purpose: one queue in one thread here, a thread per connection there.
 class Connection : public QObject
 {
     Q_OBJECT

@@ -46,10 +46,8 @@ enum ConnectionType : int {
     ConnectionTypeStaticData = 8,
 };
 
-// Translated display texts; unknown values get a generic text.
+// Translated display text; unknown values get a generic text.
 QString connectionTypeName(int type);
-QString actionTypeName(int action);
-QString errorTypeName(int error);
 
 // Device platforms that a search can report; the provider picks the device class by it.
 enum DevicePlatform : int {
@@ -58,7 +56,7 @@ enum DevicePlatform : int {
     DevicePlatformStaticData = 5,
 };
 
-// One device found by a search.
+// One device found by a search; unlike Orvand::SearchResult it has the device platform.
 struct SearchResult
 {
     Connection *connection = nullptr; // the connection that found it; not owned

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void operationSequence_data();
     void operationSequence();
     void callsRunInArrivalOrderInTheConnectionThread();
+    void operationsQueuedByMemberReachTheConnectionThread();
     void openAndCloseStateFollowsTheOutcome();
     void countersRestartWithOpenAndReset();
     void searchSortsAndClaimsItsResults();
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void interruptionEndsSearchOpenAndWrite();
     void searchResultsAreCachedPerConnectionClass();
     void failedSearchReplacesTheCache();
+    void damagedCacheCountReadsOnlyStoredEntries_data();
+    void damagedCacheCountReadsOnlyStoredEntries();
+    void cacheLoadedFromAnotherThreadDuringSearches();
 
     void searchResultOrdering_data();
     void searchResultOrdering();
@@ -230,6 +234,21 @@ void TestConnectionModel::callsRunInArrivalOrderInTheConnectionThread()
         QCOMPARE(sender, static_cast<ConnectionModel *>(m_connection));
 }
 
+void TestConnectionModel::operationsQueuedByMemberReachTheConnectionThread()
+{
+    using Orvand::invokeQueued;
+    invokeQueued(m_connection, &ConnectionModel::search);
+    invokeQueued(m_connection, &ConnectionModel::open, QStringLiteral("A"));
+    invokeQueued(m_connection, &ConnectionModel::write, QStringLiteral("A"), QStringLiteral("DATA1"));
+    invokeQueued(m_connection, &ConnectionModel::close, QStringLiteral("A"));
+    invokeQueued(m_connection, &ConnectionModel::reset);
+    QVERIFY(!run({}).contains(QStringLiteral("timeout")));
+    QCOMPARE(m_connection->hookCalls(),
+             QStringList({"reset", "search", "open A", "write DATA1", "close", "reset"}));
+    for (QThread *thread : m_connection->hookThreads())
+        QCOMPARE(thread, m_connection->thread());
+}
+
 void TestConnectionModel::openAndCloseStateFollowsTheOutcome()
 {
     run({"open A"});
@@ -376,6 +395,68 @@ void TestConnectionModel::failedSearchReplacesTheCache()
     QCOMPARE(settings.value(QStringLiteral("count")).toInt(), 1);
     QCOMPARE(settings.value(QStringLiteral("0/address")).toString(), QStringLiteral("P"));
     QVERIFY(!settings.contains(QStringLiteral("1/address")));
+}
+
+void TestConnectionModel::damagedCacheCountReadsOnlyStoredEntries_data()
+{
+    QTest::addColumn<QVariant>("count");
+    QTest::addColumn<QStringList>("names");
+
+    // A count like this one made the program read entries until memory ran out.
+    QTest::newRow("far beyond the entries") << QVariant(200000000) << QStringList{"first", "second"};
+    QTest::newRow("largest int") << QVariant(2147483647) << QStringList{"first", "second"};
+    QTest::newRow("below the entries") << QVariant(1) << QStringList{"first"};
+    QTest::newRow("negative") << QVariant(-3) << QStringList{};
+    QTest::newRow("not a number") << QVariant(QStringLiteral("many")) << QStringList{};
+}
+
+void TestConnectionModel::damagedCacheCountReadsOnlyStoredEntries()
+{
+    QFETCH(QVariant, count);
+    QFETCH(QStringList, names);
+    {
+        QSettings settings(Orvand::defaultOrganizationName, QString());
+        settings.beginGroup(QStringLiteral("SearchResults/ScriptedConnection"));
+        settings.remove(QString());
+        settings.setValue(QStringLiteral("count"), count);
+        settings.setValue(QStringLiteral("0/name"), QStringLiteral("first"));
+        settings.setValue(QStringLiteral("0/address"), QStringLiteral("A"));
+        settings.setValue(QStringLiteral("1/name"), QStringLiteral("second"));
+        settings.setValue(QStringLiteral("1/address"), QStringLiteral("B"));
+    }
+
+    ScriptedConnection fresh;
+    fresh.loadSearchResults();
+    QStringList loaded;
+    for (const SearchResult &found : fresh.searchResultList())
+        loaded.append(found.name);
+    QCOMPARE(loaded, names);
+    // The entries read are stored again, which mends the count.
+    QSettings settings(Orvand::defaultOrganizationName, QString());
+    QCOMPARE(settings.value(QStringLiteral("SearchResults/ScriptedConnection/count")).toInt(), names.size());
+}
+
+void TestConnectionModel::cacheLoadedFromAnotherThreadDuringSearches()
+{
+    // The device control loads the caches from the user-interface thread while the
+    // connections may be searching in theirs: list and cache must stay one.
+    for (int i = 0; i < 30; ++i) {
+        invoke(QStringLiteral("search"));
+        m_connection->loadSearchResults();
+    }
+    QVERIFY(!run({}).contains(QStringLiteral("timeout")));
+
+    const SearchResultList inMemory = m_connection->searchResultList();
+    QCOMPARE(inMemory.size(), 2);
+    ScriptedConnection fresh;
+    fresh.loadSearchResults();
+    const SearchResultList cached = fresh.searchResultList();
+    QCOMPARE(cached.size(), inMemory.size());
+    for (int i = 0; i < cached.size(); ++i) {
+        QCOMPARE(cached.at(i).name, inMemory.at(i).name);
+        QCOMPARE(cached.at(i).address, inMemory.at(i).address);
+        QCOMPARE(inMemory.at(i).connection, static_cast<ConnectionModel *>(m_connection));
+    }
 }
 
 void TestConnectionModel::searchResultOrdering_data()

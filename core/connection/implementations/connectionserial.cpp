@@ -1,5 +1,7 @@
 #include "connectionserial.h"
 
+#include "receivedtext.h"
+
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QSet>
@@ -70,8 +72,9 @@ SearchResult ConnectionSerial::searchResultForPort(const QString &description, c
 ConnectionSerial::Identity ConnectionSerial::identify(const QByteArray &answer,
                                                      Telvix::Data1Dialect dialect)
 {
-    const int end = answer.indexOf('\0');
-    const QString text = QString::fromUtf8(answer.constData(), end < 0 ? answer.size() : end);
+    // UTF-8 on purpose: the device list names the instrument as the identification reads
+    // it, while the data path decodes the same answer as ISO 8859-1.
+    const QString text = Telvix::utf8UpToNul(answer);
     const IdentityKeys keys = identityKeys(dialect);
     return {lineValue(text, keys.name, keys.separator),
             lineValue(text, keys.serialNumber, keys.separator)};

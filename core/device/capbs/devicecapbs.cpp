@@ -1,6 +1,7 @@
 #include "devicecapbs.h"
 
 #include "gattidentifiers.h"
+#include "receivedtext.h"
 
 #include <iterator>
 
@@ -17,12 +18,6 @@ constexpr int firstDeviceInfoItemIndex = 10;
 constexpr int firstValueItemIndex = 110;
 constexpr quint8 statusValid = 1;
 constexpr int commandAnswersToSkip = 2;
-
-QString utf8UpToNul(const QByteArray &bytes)
-{
-    const int end = bytes.indexOf('\0');
-    return QString::fromUtf8(bytes.constData(), end < 0 ? bytes.size() : end);
-}
 
 DataItem deviceInfoItem(const QString &name, const QString &value, int index, Connection *connection,
                         const QString &address)

@@ -5,7 +5,6 @@ namespace Telvix {
 DeviceR8800Base::DeviceR8800Base(Connection *connection, const QString &address, QObject *parent)
     : Device(connection, address, parent)
 {
-    m_descriptionTable.load();
 }
 
 DeviceR8800Base::DeviceR8800Base(const SearchResult &searchResult, QObject *parent)
@@ -40,9 +39,9 @@ void DeviceR8800Base::onReceivedSerialDataChanged(QByteArray receivedData, Conne
     // Several devices may share one connection.
     if (address != this->address())
         return;
-    if (writtenData == data1Request()) {
+    if (Data1Reader::isMeasurementRequest(writtenData)) {
         // The whole answer, device information included, replaces the measurement data.
-        setMeasurementData(parse(receivedData, writtenData, m_descriptionTable, connection, address));
+        setMeasurementData(m_reader.read(receivedData, writtenData, connection, address));
     } else if (writtenData.contains("DISP_")) {
         setRemoteDisplayData(receivedData);
     }

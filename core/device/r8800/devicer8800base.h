@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data1parser.h"
+#include "data1reader.h"
 #include "datadescription.h"
 #include "device.h"
 
@@ -26,7 +27,7 @@ public:
     // Keys outside the known range request the plain display.
     virtual void sendRemoteDisplayKey(int key);
 
-    const DataDescriptionTable &descriptionTable() const { return m_descriptionTable; }
+    const DataDescriptionTable &descriptionTable() const { return m_reader.descriptionTable(); }
 
 public slots:
     void onReceivedSerialDataChanged(QByteArray receivedData, Connection *connection, QString address,
@@ -38,7 +39,8 @@ public slots:
 private:
     void queueWrite(const QByteArray &request);
 
-    DataDescriptionTable m_descriptionTable;
+    // Reads with this object's repairs.
+    Data1Reader m_reader{*this};
 };
 
 } // namespace Telvix

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace Telvix {
+
+// The maker both programs name as their organisation. The settings of both live
+// under it, and with them the search-result caches the programs share.
+QString organizationName();
+// Its internet domain (the build option TELVIX_ORGANIZATION_DOMAIN).
+QString organizationDomain();
+
+} // namespace Telvix
