@@ -53,14 +53,20 @@ bool readLatin1File(const QFileInfo &info, QString &text)
     // Checked before opening: opening a pipe would block.
     if (!info.isFile())
         return false;
+    // Unbuffered and sized once: a card holds tens of thousands of small files, and
+    // a read buffer or a second size query per file shows in reading a whole card.
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumCardFileSize)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    // Sized by the file itself; the limit above keeps that size bounded.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > maximumCardFileSize)
+    const qint64 size = file.size();
+    if (size > maximumCardFileSize)
         return false;
-    text = QString::fromLatin1(bytes);
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), size);
+    if (read < 0 || file.error() != QFileDevice::NoError)
+        return false;
+    // A file that shrank meanwhile gives what is left of it.
+    text = QString::fromLatin1(bytes.constData(), int(read));
     return true;
 }
 
