@@ -15,6 +15,21 @@ namespace Telvix {
 namespace {
 
 const QString blockMarker = QStringLiteral("<!--\x04>");
+const int blockMarkerControlOffset = 4; // where the marker's control character sits
+
+// The last block marker, found through its control character: a general backward
+// search for the whole marker costs several times as much over a report.
+int lastBlockMarker(const QString &report)
+{
+    const QChar control = blockMarker.at(blockMarkerControlOffset);
+    for (int at = report.lastIndexOf(control); at >= blockMarkerControlOffset;
+         at = report.lastIndexOf(control, at - 1)) {
+        const int start = at - blockMarkerControlOffset;
+        if (report.midRef(start, blockMarker.size()) == blockMarker)
+            return start;
+    }
+    return -1;
+}
 
 bool readDirInfoDocument(QXmlStreamReader &xml, Customer &customer, Fireplace &fireplace)
 {
@@ -129,7 +144,7 @@ bool extractData1(const QString &report, QString &data1)
     const int first = report.indexOf(blockMarker);
     if (first <= 0)
         return false;
-    const int last = report.lastIndexOf(blockMarker);
+    const int last = lastBlockMarker(report);
     QString block = report.mid(first, last - first);
     block.remove(blockMarker);
     block.remove(QLatin1Char('\r'));

@@ -113,16 +113,24 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
 }
 
 // The converter gives the elements at the outer level; inside a Fireplace of a
-// result file they sit three levels deep.
+// result file they sit three levels deep, each line indented by twelve blanks.
 void writeMeasurementResults(QXmlStreamWriter &xml, const QStringList &results)
 {
-    const QString indentedLineEnd = QStringLiteral("\n            ");
-    for (QString elements : results) {
+    const QLatin1String indentedLineEnd("\n            ");
+    QString indented;
+    for (const QString &elements : results) {
+        indented.clear();
         // Each result starts on a line of its own, like the elements around it.
         if (!elements.startsWith(QLatin1Char('\n')))
-            elements.prepend(QLatin1Char('\n'));
-        elements.replace(QLatin1Char('\n'), indentedLineEnd);
-        xml.device()->write(elements.toUtf8());
+            indented.append(indentedLineEnd);
+        int lineStart = 0;
+        for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
+            indented.append(elements.constData() + lineStart, lineEnd - lineStart);
+            indented.append(indentedLineEnd);
+            lineStart = lineEnd + 1;
+        }
+        indented.append(elements.constData() + lineStart, elements.size() - lineStart);
+        xml.device()->write(indented.toUtf8());
     }
 }
 
