@@ -1,18 +1,21 @@
 #!/bin/sh
 # Speed and memory of InstrumentToPc (Telvix_ZIV -R) on full memory cards of both
 # layouts, against a plain read of all report files plus a write of an equally
-# large file in the same run.
-#   Targets: wall time at most 5 times the plain read-and-write;
-#            peak memory at most 3 times the total size of the card's DATA1 records.
-# The memory target is judged on what the card costs: the peak minus the program's
-# own start-up footprint (measured with --help), which alone is several times the
-# DATA1 of a database card. Both figures are printed.
+# large file, done by cardreadbaseline in one process in the same run.
+#   Targets: wall time at most 1.5 times the plain read-and-write;
+#            peak memory beyond the start-up footprint at most 1.5 times the total
+#            size of the card's DATA1 records.
+# The start-up footprint (measured with --help) is printed on its own: alone it is
+# several times the DATA1 of a database card.
 # Usage: benchmarks/card_benchmark.sh [BINDIR]   (BINDIR defaults to build/bin and
-# must hold Telvix_ZIV and cardgen). The cards are generated under /tmp and removed.
+# must hold Telvix_ZIV, cardgen and cardreadbaseline). The cards are generated under
+# /tmp and removed.
 set -eu
 cd "$(dirname "$0")/.."
 bin=$(cd "${1:-build/bin}" && pwd)
 runs=3
+max_ratio=1.5
+max_memory=1.5
 if [ ! -x /usr/bin/time ]; then
     echo "card_benchmark.sh needs GNU time for peak memory: apt-get install time" >&2
     exit 2
@@ -41,27 +44,31 @@ measure() {
 status=0
 start=$(measure "$bin/Telvix_ZIV" --help)
 start_kb=${start#* }
-echo "start-up footprint of Telvix_ZIV: $((start_kb / 1024)) MiB"
-printf '%-9s %10s %8s %9s %9s %8s %6s %9s %7s %13s\n' card fireplaces reports data1_MiB plain_ms ziv_ms ratio peak_MiB peak/d1 '(peak-start)/d1'
+echo "start-up footprint of Telvix_ZIV: $(awk "BEGIN { printf \"%.1f\", $start_kb / 1024 }") MiB"
+printf '%-9s %10s %8s %9s %10s %9s %8s %6s %9s %13s\n' card fireplaces reports data1_MiB result_MiB plain_ms ziv_ms ratio peak_MiB '(peak-start)/d1'
 
 bench() {
     layout=$1 fireplaces=$2 reports=$3
     card="$work/$layout"
     "$bin/cardgen" --layout "$layout" --fireplaces "$fireplaces" --total-reports "$reports" "$card"
     data1=$("$bin/cardgen" --measure "$card" | awk '$1 == "data1_bytes" { print $2 }')
-    find "$card" -name '*.htm' -exec cat {} + >/dev/null # same warm cache for both
-    plain=$(measure sh -c "find '$card' -name '*.htm' -exec cat {} + > '$work/plain.out'")
+    # One run first: it warms the cache for both and tells the result's size.
+    env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml" >/dev/null
+    result=$(wc -c < "$work/result.xml")
+    plain=$(measure "$bin/cardreadbaseline" "$card" "$work/plain.out" "$result")
     ziv=$(measure env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml")
     rm -f "$work/plain.out" "$work/result.xml"
-    echo "$layout $fireplaces $reports $data1 ${plain%% *} ${ziv%% *} ${ziv#* } $start_kb" | awk '{
-        ratio = $6 / ($5 > 0 ? $5 : 1); peak = $7 * 1024; d1 = $4;
-        printf "%-9s %10d %8d %9.1f %9d %8d %6.2f %9.1f %7.2f %13.2f\n",
-               $1, $2, $3, d1 / 1048576, $5, $6, ratio, peak / 1048576, peak / d1, ($7 - $8) * 1024 / d1;
-        exit (ratio <= 5 && ($7 - $8) * 1024 / d1 <= 3) ? 0 : 1 }' || status=1
+    echo "$layout $fireplaces $reports $data1 $result ${plain%% *} ${ziv%% *} ${ziv#* } $start_kb" | awk \
+        -v max_ratio="$max_ratio" -v max_memory="$max_memory" '{
+        ratio = $7 / ($6 > 0 ? $6 : 1); d1 = $4; memory = ($8 - $9) * 1024 / d1;
+        printf "%-9s %10d %8d %9.1f %10.1f %9d %8d %6.2f %9.1f %13.2f\n",
+               $1, $2, $3, d1 / 1048576, $5 / 1048576, $6, $7, ratio, $8 / 1024, memory;
+        exit (ratio <= max_ratio && memory <= max_memory) ? 0 : 1 }' || status=1
     rm -rf "$card"
 }
 
 bench devinfo 1200 72000
 bench database 990 10000
-[ "$status" -eq 0 ] && echo "targets met" || echo "TARGETS MISSED"
+[ "$status" -eq 0 ] && echo "targets met (time <= $max_ratio x plain, memory <= $max_memory x DATA1)" \
+    || echo "TARGETS MISSED (time <= $max_ratio x plain, memory <= $max_memory x DATA1)"
 exit "$status"

@@ -15,6 +15,21 @@ namespace Telvix {
 namespace {
 
 const QString blockMarker = QStringLiteral("<!--\x04>");
+const int blockMarkerControlOffset = 4; // where the marker's control character sits
+
+// The last block marker, found through its control character: a general backward
+// search for the whole marker costs several times as much over a report.
+int lastBlockMarker(const QString &report)
+{
+    const QChar control = blockMarker.at(blockMarkerControlOffset);
+    for (int at = report.lastIndexOf(control); at >= blockMarkerControlOffset;
+         at = report.lastIndexOf(control, at - 1)) {
+        const int start = at - blockMarkerControlOffset;
+        if (report.midRef(start, blockMarker.size()) == blockMarker)
+            return start;
+    }
+    return -1;
+}
 
 bool readDirInfoDocument(QXmlStreamReader &xml, Customer &customer, Fireplace &fireplace)
 {
@@ -53,14 +68,20 @@ bool readLatin1File(const QFileInfo &info, QString &text)
     // Checked before opening: opening a pipe would block.
     if (!info.isFile())
         return false;
+    // Unbuffered and sized once: a card holds tens of thousands of small files, and
+    // a read buffer or a second size query per file shows in reading a whole card.
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumCardFileSize)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    // Sized by the file itself; the limit above keeps that size bounded.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > maximumCardFileSize)
+    const qint64 size = file.size();
+    if (size > maximumCardFileSize)
         return false;
-    text = QString::fromLatin1(bytes);
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), size);
+    if (read < 0 || file.error() != QFileDevice::NoError)
+        return false;
+    // A file that shrank meanwhile gives what is left of it.
+    text = QString::fromLatin1(bytes.constData(), int(read));
     return true;
 }
 
@@ -123,7 +144,7 @@ bool extractData1(const QString &report, QString &data1)
     const int first = report.indexOf(blockMarker);
     if (first <= 0)
         return false;
-    const int last = report.lastIndexOf(blockMarker);
+    const int last = lastBlockMarker(report);
     QString block = report.mid(first, last - first);
     block.remove(blockMarker);
     block.remove(QLatin1Char('\r'));

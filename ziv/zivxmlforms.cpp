@@ -84,35 +84,53 @@ bool readField(QXmlStreamReader &xml, Record &record, const Field (&fields)[N])
     return false;
 }
 
-QString fuelIdOfMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
+// A fireplace's measurements converted once each: the fuel they share is written
+// before them, so both come from the same pass.
+struct ConvertedMeasurements
 {
-    std::set<QString> ids;
+    QString fuelId; // empty unless all measurements name the same known fuel
+    QStringList results;
+};
+
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
+{
+    ConvertedMeasurements converted;
+    std::set<QString> fuelIds;
+    QString elements;
+    QStringList measurementFuelIds;
     for (const QByteArray &measurement : fireplace.measurements) {
-        QStringList fuelIds;
-        converter.zivFuelIds(measurement, fuelIds);
-        for (const QString &id : qAsConst(fuelIds)) {
+        converter.convertToZiv(measurement, elements, measurementFuelIds);
+        for (const QString &id : qAsConst(measurementFuelIds)) {
             if (!id.isEmpty())
-                ids.insert(id);
+                fuelIds.insert(id);
         }
+        if (!elements.isEmpty())
+            converted.results.append(elements);
     }
-    return ids.size() == 1 ? *ids.begin() : QString();
+    if (fuelIds.size() == 1)
+        converted.fuelId = *fuelIds.begin();
+    return converted;
 }
 
 // The converter gives the elements at the outer level; inside a Fireplace of a
-// result file they sit three levels deep.
-void writeMeasurementResults(QXmlStreamWriter &xml, const Fireplace &fireplace,
-                             StandaloneConverterData1Ziv &converter)
+// result file they sit three levels deep, each line indented by twelve blanks.
+void writeMeasurementResults(QXmlStreamWriter &xml, const QStringList &results)
 {
-    const QString indentedLineEnd = QStringLiteral("\n            ");
-    for (const QByteArray &measurement : fireplace.measurements) {
-        QString elements;
-        if (!converter.convertToZiv(measurement, elements) || elements.isEmpty())
-            continue;
+    const QLatin1String indentedLineEnd("\n            ");
+    QString indented;
+    for (const QString &elements : results) {
+        indented.clear();
         // Each result starts on a line of its own, like the elements around it.
         if (!elements.startsWith(QLatin1Char('\n')))
-            elements.prepend(QLatin1Char('\n'));
-        elements.replace(QLatin1Char('\n'), indentedLineEnd);
-        xml.device()->write(elements.toUtf8());
+            indented.append(indentedLineEnd);
+        int lineStart = 0;
+        for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
+            indented.append(elements.constData() + lineStart, lineEnd - lineStart);
+            indented.append(indentedLineEnd);
+            lineStart = lineEnd + 1;
+        }
+        indented.append(elements.constData() + lineStart, elements.size() - lineStart);
+        xml.device()->write(indented.toUtf8());
     }
 }
 
@@ -175,6 +193,8 @@ void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace)
 void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
                     StandaloneConverterData1Ziv *converter)
 {
+    const ConvertedMeasurements converted =
+        converter ? convertMeasurements(fireplace, *converter) : ConvertedMeasurements();
     xml.writeStartElement(QStringLiteral("Fireplace"));
     xml.writeAttribute(QStringLiteral("FireplaceNumber"),
                        fireplace.fireplaceNumber.isEmpty() ? QStringLiteral("0")
@@ -183,12 +203,11 @@ void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
     writeTextWhenSet(xml, QLatin1String("RequiredMeasurements"), fireplace.requiredMeasurements);
     writeAddress(xml, fireplace.address);
     writeTextWhenSet(xml, QLatin1String("InstallPlace"), fireplace.installPlace);
-    const QString fuelId = converter ? fuelIdOfMeasurements(fireplace, *converter) : fireplace.fuelId;
+    const QString fuelId = converter ? converted.fuelId : fireplace.fuelId;
     if (!fuelId.isEmpty())
         writeFuel(xml, fuelId);
     writeBoiler(xml, fireplace);
-    if (converter)
-        writeMeasurementResults(xml, fireplace, *converter);
+    writeMeasurementResults(xml, converted.results);
     xml.writeEndElement();
 }
 

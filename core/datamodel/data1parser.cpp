@@ -49,16 +49,41 @@ bool isSingleDigit(const QString &value)
 
 int parseId(const QStringRef &field)
 {
+    // Ids are short runs of digits; only other texts need the general conversion.
+    const QStringRef text = field.trimmed();
+    if (!text.isEmpty() && text.size() <= 9) {
+        int id = 0;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                id = -1;
+                break;
+            }
+            id = id * 10 + (c.unicode() - '0');
+        }
+        if (id >= 0)
+            return id;
+    }
     bool ok = false;
-    const int id = field.trimmed().toInt(&ok);
+    const int id = text.toInt(&ok);
     return ok ? id : 0;
 }
 
-DataItem makeItem(int id, const QString &value, int index, R8800MeasurementApplication application,
-                  const DataDescriptionTable &table, QObject *connection, const QString &address)
+// Where the line starting at from ends: at the next LF, or at the next CR LF.
+// A single character is found much faster than a two-character separator.
+int lineEnd(const QString &text, int from, bool crLf)
 {
-    const DataDescription description = table.description(id);
-    DataItem item;
+    int end = text.indexOf(QLatin1Char('\n'), from);
+    while (crLf && end >= 0 && (end == from || text.at(end - 1) != QLatin1Char('\r')))
+        end = text.indexOf(QLatin1Char('\n'), end + 1);
+    if (end < 0)
+        return text.size();
+    return crLf ? end - 1 : end;
+}
+
+void fillItem(DataItem &item, int id, const QString &value, int index,
+              R8800MeasurementApplication application, const DataDescription &description,
+              QObject *connection, const QString &address)
+{
     item.id = id;
     item.dataType = description.dataType;
     item.name = description.name;
@@ -69,10 +94,9 @@ DataItem makeItem(int id, const QString &value, int index, R8800MeasurementAppli
     item.measurementApplication = application;
     item.index = index;
     item.value = value;
-    item.unit = unitFromText(description.unit);
+    item.unit = description.unitCode;
     item.connection = connection;
     item.address = address;
-    return item;
 }
 
 } // namespace
@@ -106,20 +130,18 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
 {
     const Data1Dialect dialect = detectDialect(received, written);
     const QString text = latin1UpToNul(received);
-    const QString separator = dialect == Data1Dialect::LegacyLf ? QStringLiteral("\n")
-                                                                : QStringLiteral("\r\n");
+    const bool crLf = dialect != Data1Dialect::LegacyLf;
+    const int separatorSize = crLf ? 2 : 1;
 
     DataMultiHash result;
     R8800MeasurementApplication application = ApplicationUnknown;
     int index = 0;
     int lineStart = 0;
     while (lineStart <= text.size()) {
-        int lineEnd = text.indexOf(separator, lineStart);
-        if (lineEnd < 0)
-            lineEnd = text.size();
+        const int lineStop = lineEnd(text, lineStart, crLf);
         ++index;
-        const QStringRef line = text.midRef(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + separator.size();
+        const QStringRef line = text.midRef(lineStart, lineStop - lineStart);
+        lineStart = lineStop + separatorSize;
 
         const int idEnd = line.indexOf(QLatin1Char(';'));
         if (idEnd < 0)
@@ -132,7 +154,9 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
         normalizeItem(id, value, dialect);
         if (id == 115)
             application = applicationFromText(value);
-        result.insert(id, makeItem(id, value, index, application, table, connection, address));
+        // Filled in place: a finished item copied into the set would cost a copy of every text.
+        auto item = result.insert(id, DataItem());
+        fillItem(*item, id, value, index, application, table.description(id), connection, address);
     }
     completeDataSet(result, dialect);
     assignAverageSeconds(result);
@@ -217,7 +241,9 @@ void Data1Parser::completeDataSet(DataMultiHash &set, Data1Dialect dialect) cons
 
 void Data1Parser::assignAverageSeconds(DataMultiHash &set) const
 {
-    const bool dustOverQuarterHour = newest(set, 210).value == QLatin1String("15:00");
+    const auto measurementTime = set.constFind(210);
+    const bool dustOverQuarterHour =
+        measurementTime != set.constEnd() && measurementTime->value == QLatin1String("15:00");
     for (auto it = set.begin(); it != set.end(); ++it) {
         switch (it->id) {
         case 5: case 6: case 26: case 32: case 33: case 34: case 35: case 36: case 64:

@@ -82,10 +82,10 @@ void writeDateAndTime(XmlTextWriter &xml, const StructuredDataModel &data)
 {
     const QList<QDate> dates = data.dates();
     if (!dates.isEmpty() && dates.first().isValid())
-        xml.writeTextElement(QStringLiteral("Date"), dates.first().toString(Qt::ISODate));
+        xml.writeTextElement(QStringLiteral("Date"), DateTimeText::isoDateText(dates.first()));
     const QList<QTime> times = data.times();
     if (!times.isEmpty() && times.first().isValid())
-        xml.writeTextElement(QStringLiteral("Time"), times.first().toString(Qt::ISODate));
+        xml.writeTextElement(QStringLiteral("Time"), DateTimeText::isoTimeText(times.first()));
 }
 
 void writeO2Reference(XmlTextWriter &xml, const StructuredDataModel &data)

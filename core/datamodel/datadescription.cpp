@@ -44,6 +44,8 @@ DataDescription parseRow(const QByteArray &line)
                                      : dataTypeFromCategory(QString::fromLatin1(fields.at(4)));
     row.name = textField(fields, 3);
     row.unit = textField(fields, 4);
+    // Every parsed item needs the code; reading it once per row keeps text lookups out of parsing.
+    row.unitCode = unitFromText(row.unit);
     row.scaleMax = realField(fields, 8);
     row.scaleMin = realField(fields, 9);
     row.valueMax = realField(fields, 10);
@@ -88,9 +90,11 @@ void DataDescriptionTable::load()
     m_rows = shipped;
 }
 
-DataDescription DataDescriptionTable::description(int id) const
+const DataDescription &DataDescriptionTable::description(int id) const
 {
-    return m_rows.value(id);
+    static const DataDescription defaultRow;
+    const auto row = m_rows.constFind(id);
+    return row == m_rows.constEnd() ? defaultRow : *row;
 }
 
 bool DataDescriptionTable::contains(int id) const

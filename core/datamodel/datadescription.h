@@ -14,6 +14,7 @@ struct DataDescription
     DeviceDataType dataType = DataTypeUnknown;
     QString name;
     QString unit;
+    MeasurementUnit unitCode = UnitNone; // unit read as a code when the row is read
     double scaleMin = 0;
     double scaleMax = 100;
     double valueMin = 0;
@@ -32,7 +33,8 @@ public:
     // Reads a table in the shipped format from any file (used for the resource and by tests).
     bool loadFile(const QString &fileName);
 
-    DataDescription description(int id) const;
+    // The row of id, or a default row; valid as long as the table is neither loaded nor destroyed.
+    const DataDescription &description(int id) const;
     bool contains(int id) const;
     int size() const;
 

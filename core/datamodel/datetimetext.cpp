@@ -47,6 +47,13 @@ QTime clockTime(int hours, int minutes, int seconds)
     return QTime(hours, minutes, seconds);
 }
 
+// Writes number with count digits, zero-padded, ending before end.
+void putDigits(char *end, int number, int count)
+{
+    for (int i = 0; i < count; ++i, number /= 10)
+        *--end = char('0' + number % 10);
+}
+
 } // namespace
 
 QDate dateFromShortYear(const QString &text, int dayDigits)
@@ -81,6 +88,30 @@ QString shortYearText(const QDate &date)
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString isoDateText(const QDate &date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 0 || year > 9999)
+        return date.toString(Qt::ISODate);
+    char text[] = "yyyy-MM-dd";
+    putDigits(text + 4, year, 4);
+    putDigits(text + 7, month, 2);
+    putDigits(text + 10, day, 2);
+    return QString::fromLatin1(text, 10);
+}
+
+QString isoTimeText(const QTime &time)
+{
+    if (!time.isValid())
+        return time.toString(Qt::ISODate);
+    char text[] = "hh:mm:ss";
+    putDigits(text + 2, time.hour(), 2);
+    putDigits(text + 5, time.minute(), 2);
+    putDigits(text + 8, time.second(), 2);
+    return QString::fromLatin1(text, 8);
 }
 
 } // namespace DateTimeText

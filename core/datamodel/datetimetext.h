@@ -21,6 +21,10 @@ QTime timeFromText(const QString &text);
 QTime minutesSecondsFromText(const QString &text);
 
 QString shortYearText(const QDate &date); // "dd.MM.yy"
+// What QDate::toString and QTime::toString give for Qt::ISODate ("yyyy-MM-dd",
+// "hh:mm:ss"), without the formatting machinery they go through per call.
+QString isoDateText(const QDate &date);
+QString isoTimeText(const QTime &time);
 
 } // namespace DateTimeText
 } // namespace Telvix

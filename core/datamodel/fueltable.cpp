@@ -38,10 +38,12 @@ FuelDescription lookupFuel(const QString &fuelText)
     FuelDescription result;
     if (fuelText.isEmpty())
         return result;
-    const QString key = fuelText.toUpper();
+    // Compared as UTF-8 bytes: every record looks its fuel up, and a text made from
+    // each row key would cost an allocation per comparison.
+    const QByteArray key = fuelText.toUpper().toUtf8();
     for (const FuelRow &row : fuelRows) {
         for (const char *rowKey : row.keys) {
-            if (rowKey && key == QString::fromUtf8(rowKey)) {
+            if (rowKey && key.size() == int(qstrlen(rowKey)) && key == rowKey) {
                 result.found = true;
                 result.fuelId = QString::fromLatin1(row.fuelId);
                 result.name = QString::fromUtf8(row.name);

@@ -10,9 +10,12 @@ namespace {
 
 QList<DataItem> collect(const DataMultiHash &data, std::initializer_list<int> ids)
 {
+    // Straight from the set: a list per id appended to the result would copy every item twice.
     QList<DataItem> items;
-    for (int id : ids)
-        items += data.values(id);
+    for (int id : ids) {
+        for (auto it = data.constFind(id); it != data.constEnd() && it.key() == id; ++it)
+            items.append(it.value());
+    }
     return items;
 }
 

@@ -14,6 +14,23 @@ bool allowedInXml(QChar c)
     return u != 0xFFFE && u != 0xFFFF;
 }
 
+// What stands for c in the output: a null text when c goes in as it is, an empty
+// text when it is left out.
+QLatin1String escapeOf(QChar c, bool inAttribute)
+{
+    switch (c.unicode()) {
+    case '&': return QLatin1String("&amp;");
+    case '<': return QLatin1String("&lt;");
+    case '>': return QLatin1String("&gt;");
+    case '"': return QLatin1String("&quot;");
+    case '\t': return inAttribute ? QLatin1String("&#9;") : QLatin1String();
+    case '\n': return inAttribute ? QLatin1String("&#10;") : QLatin1String();
+    case '\r': return inAttribute ? QLatin1String("&#13;") : QLatin1String();
+    default:
+        return allowedInXml(c) ? QLatin1String() : QLatin1String("");
+    }
+}
+
 } // namespace
 
 XmlTextWriter::XmlTextWriter(QString *output)
@@ -113,20 +130,18 @@ void XmlTextWriter::writeEndElement()
 
 void XmlTextWriter::appendEscaped(const QString &text, bool inAttribute)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': m_output->append(QLatin1String("&amp;")); break;
-        case '<': m_output->append(QLatin1String("&lt;")); break;
-        case '>': m_output->append(QLatin1String("&gt;")); break;
-        case '"': m_output->append(QLatin1String("&quot;")); break;
-        case '\t': m_output->append(inAttribute ? QLatin1String("&#9;") : QLatin1String("\t")); break;
-        case '\n': m_output->append(inAttribute ? QLatin1String("&#10;") : QLatin1String("\n")); break;
-        case '\r': m_output->append(inAttribute ? QLatin1String("&#13;") : QLatin1String("\r")); break;
-        default:
-            if (allowedInXml(c))
-                m_output->append(c);
-        }
+    // Runs of characters that need no escape go in as a whole; most texts are one run.
+    const QChar *run = text.constData();
+    const QChar *const end = run + text.size();
+    for (const QChar *c = run; c != end; ++c) {
+        const QLatin1String escaped = escapeOf(*c, inAttribute);
+        if (escaped.data() == nullptr)
+            continue;
+        m_output->append(run, int(c - run));
+        m_output->append(escaped);
+        run = c + 1;
     }
+    m_output->append(run, int(end - run));
 }
 
 } // namespace Telvix

@@ -39,6 +39,18 @@ bool StandaloneConverterData1Ziv::zivFuelIds(const QByteArray &data1, QStringLis
     return true;
 }
 
+bool StandaloneConverterData1Ziv::convertToZiv(const QByteArray &data1, QString &zivElements,
+                                               QStringList &fuelIds)
+{
+    zivElements.clear();
+    fuelIds.clear();
+    if (!requestRecord(data1))
+        return false;
+    zivElements = m_converter.measurementElements();
+    fuelIds = m_converter.fuelIds();
+    return true;
+}
+
 bool StandaloneConverterData1Ziv::requestRecord(const QByteArray &data1)
 {
     m_writeFinished = false;

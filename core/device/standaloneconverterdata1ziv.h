@@ -32,6 +32,8 @@ public:
     bool convertToZiv(const QByteArray &data1, QString &zivElements);
     // The ZIV fuel id of every fuel named in the record, newest first.
     bool zivFuelIds(const QByteArray &data1, QStringList &fuelIds);
+    // Both of the above from one pass through the chain, for callers that need both.
+    bool convertToZiv(const QByteArray &data1, QString &zivElements, QStringList &fuelIds);
 
 private:
     bool requestRecord(const QByteArray &data1);

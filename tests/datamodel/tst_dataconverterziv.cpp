@@ -1,5 +1,6 @@
 // ZIV single-result documents written from data sets.
 #include "data1parser.h"
+#include "datetimetext.h"
 #include "dataconverterziv.h"
 #include "demodata.h"
 #include "xmltextwriter.h"
@@ -101,6 +102,8 @@ private slots:
     void writerMatchesQtWriter_data();
     void writerMatchesQtWriter();
     void writerLeavesOutCharactersXmlForbids();
+    void isoTextsMatchQt_data();
+    void isoTextsMatchQt();
 };
 
 void TestDataConverterZiv::names()
@@ -403,4 +406,25 @@ void TestDataConverterZiv::writerLeavesOutCharactersXmlForbids()
 }
 
 QTEST_GUILESS_MAIN(TestDataConverterZiv)
+// Date and Time elements are written without Qt's formatting; they must read the same.
+void TestDataConverterZiv::isoTextsMatchQt_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    QTest::newRow("measurement") << QDate(2015, 6, 30) << QTime(17, 5, 42);
+    QTest::newRow("first of all") << QDate(1, 1, 1) << QTime(0, 0, 0);
+    QTest::newRow("last four-digit year") << QDate(9999, 12, 31) << QTime(23, 59, 59, 999);
+    QTest::newRow("five-digit year") << QDate(10000, 1, 1) << QTime(12, 0);
+    QTest::newRow("before the era") << QDate(-44, 3, 15) << QTime(1, 2, 3);
+    QTest::newRow("invalid") << QDate() << QTime();
+}
+
+void TestDataConverterZiv::isoTextsMatchQt()
+{
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QCOMPARE(DateTimeText::isoDateText(date), date.toString(Qt::ISODate));
+    QCOMPARE(DateTimeText::isoTimeText(time), time.toString(Qt::ISODate));
+}
+
 #include "tst_dataconverterziv.moc"

@@ -4,7 +4,10 @@
 #include "datamodelconvertermanager.h"
 
 #include <QCoreApplication>
+#include <QMutexLocker>
 #include <QTimer>
+
+#include <ctime>
 
 using Orvand::ConnectionModel;
 
@@ -41,13 +44,25 @@ bool LiveDriver::start()
             &LiveDriver::onStatusMessageChanged);
     connect(m_converters, &Orvand::DataModelConverterManager::convertedDataChanged, this,
             &LiveDriver::onConvertedDataChanged);
-    // Runs in the connection's thread at the moment the answer is handed on.
+    // The data model connected to this signal when it was built, so it has parsed and
+    // converted an answer by the time this slot sees the same answer.
+    connect(m_connections, &Orvand::ConnectionModelManager::receivedDataChanged, this,
+            &LiveDriver::onAnswerHandledByModel);
+    // Runs in the connection's thread as the answer is handed on. The manager's relay is
+    // made again after it, so the stamp always exists before the answer can reach the
+    // main thread, however late this thread gets the processor back.
+    disconnect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
+               &Orvand::ConnectionModelManager::receivedDataChanged);
     connect(m_connection, &ConnectionModel::receivedDataChanged, m_connection,
             [this](const QString &, ConnectionModel *, const QString &, const QString &writtenData) {
-                if (writtenData == QLatin1String("DATA1"))
-                    m_deliveredAt.store(m_clock.nsecsElapsed());
+                if (writtenData != QLatin1String("DATA1"))
+                    return;
+                const QMutexLocker lock(&m_arrivalsMutex);
+                m_arrivals.enqueue(m_clock.nsecsElapsed());
             },
             Qt::DirectConnection);
+    connect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
+            &Orvand::ConnectionModelManager::receivedDataChanged);
     m_clock.start();
 
     m_err << "Searching with " << m_connection->name() << Qt::endl;
@@ -112,15 +127,38 @@ void LiveDriver::openFoundDevice()
 
 void LiveDriver::onConvertedDataChanged(const QString &convertedData)
 {
-    const qint64 deliveredAt = m_deliveredAt.exchange(-1);
-    if (deliveredAt < 0)
-        return; // a clearing, not an answer
-    const qint64 latency = m_clock.nsecsElapsed() - deliveredAt;
+    // A clearing after a close converts too; only an answer's own conversion is printed.
+    m_lastConversion = convertedData;
+    m_lastConversionAt = m_clock.nsecsElapsed();
+}
+
+void LiveDriver::onAnswerHandledByModel(const QString &, ConnectionModel *connection, const QString &,
+                                        const QString &writtenData)
+{
+    if (connection != m_connection || writtenData != QLatin1String("DATA1"))
+        return;
+    qint64 arrivedAt = -1;
+    {
+        const QMutexLocker lock(&m_arrivalsMutex);
+        if (!m_arrivals.isEmpty())
+            arrivedAt = m_arrivals.dequeue();
+    }
+    if (arrivedAt < 0 || m_lastConversionAt < arrivedAt) {
+        m_err << "Answer without its conversion" << Qt::endl;
+        m_exitCode = 1;
+        return;
+    }
+    const qint64 latency = m_lastConversionAt - arrivedAt;
     ++m_answers;
     m_latencySumNs += latency;
     m_latencyMaxNs = qMax(m_latencyMaxNs, latency);
-    if (!m_options.quiet)
-        m_out << convertedData << Qt::endl;
+    if (m_options.quiet)
+        return;
+    m_out << m_lastConversion << Qt::endl;
+    m_err << QStringLiteral("Answer %1: arrival to conversion %2 ms")
+                 .arg(m_answers)
+                 .arg(double(latency) / 1e6, 0, 'f', 3)
+          << Qt::endl;
 }
 
 void LiveDriver::stopPolling()
@@ -144,9 +182,16 @@ void LiveDriver::printSummary()
         m_exitCode = 1;
         return;
     }
-    m_err << "Answers converted: " << m_answers
-          << QStringLiteral(", delivery to conversion: mean %1 ms, max %2 ms")
+    int unconverted = 0;
+    {
+        const QMutexLocker lock(&m_arrivalsMutex);
+        unconverted = m_arrivals.size();
+    }
+    const double cpuSeconds = double(std::clock()) / CLOCKS_PER_SEC;
+    m_err << "Answers converted: " << m_answers << ", left unconverted: " << unconverted
+          << QStringLiteral(", arrival to conversion: mean %1 ms, max %2 ms, CPU %3 s")
                  .arg(double(m_latencySumNs) / m_answers / 1e6, 0, 'f', 3)
                  .arg(double(m_latencyMaxNs) / 1e6, 0, 'f', 3)
+                 .arg(cpuSeconds, 0, 'f', 2)
           << Qt::endl;
 }

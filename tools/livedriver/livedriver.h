@@ -3,11 +3,11 @@
 #include "connectionmodel.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <QTextStream>
-
-#include <atomic>
 
 namespace Orvand {
 class ConnectionModelManager;
@@ -48,6 +48,8 @@ private:
                         Orvand::ConnectionModel *connection, const QString &address);
     void onStatusMessageChanged(const QString &message, Orvand::ConnectionModel *connection);
     void onConvertedDataChanged(const QString &convertedData);
+    void onAnswerHandledByModel(const QString &receivedData, Orvand::ConnectionModel *connection,
+                                const QString &address, const QString &writtenData);
     void openFoundDevice();
     void stopPolling();
     void fail(const QString &text);
@@ -63,9 +65,14 @@ private:
     QTextStream m_out;
     QTextStream m_err;
 
-    // Delivery of an answer in the connection's thread, read on arrival of its conversion.
+    // Arrival of every answer in the connection's thread, oldest first; each answer's
+    // conversion takes its own stamp, so none is overwritten by a later answer.
     QElapsedTimer m_clock;
-    std::atomic<qint64> m_deliveredAt{-1};
+    QMutex m_arrivalsMutex;
+    QQueue<qint64> m_arrivals;
+    // The newest conversion and when it ended, until the answer it belongs to is known.
+    QString m_lastConversion;
+    qint64 m_lastConversionAt = -1;
     int m_answers = 0;
     qint64 m_latencySumNs = 0;
     qint64 m_latencyMaxNs = 0;
