@@ -66,7 +66,7 @@ bool LiveDriver::start()
     m_clock.start();
 
     m_err << "Searching with " << m_connection->name() << Qt::endl;
-    QMetaObject::invokeMethod(m_connection, "search", Qt::QueuedConnection);
+    Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::search);
     return true;
 }
 
@@ -122,7 +122,7 @@ void LiveDriver::openFoundDevice()
         fail(QStringLiteral("No device found"));
         return;
     }
-    QMetaObject::invokeMethod(m_connection, "open", Qt::QueuedConnection, Q_ARG(QString, m_address));
+    Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::open, m_address);
 }
 
 void LiveDriver::onConvertedDataChanged(const QString &convertedData)
@@ -165,7 +165,7 @@ void LiveDriver::stopPolling()
 {
     m_polling = false;
     m_connections->stopRepeatedWrite();
-    QMetaObject::invokeMethod(m_connection, "close", Qt::QueuedConnection, Q_ARG(QString, m_address));
+    Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::close, m_address);
 }
 
 void LiveDriver::fail(const QString &text)
