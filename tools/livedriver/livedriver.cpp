@@ -4,7 +4,6 @@
 #include "datamodelconvertermanager.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include <ctime>
@@ -57,7 +56,7 @@ bool LiveDriver::start()
             [this](const QString &, ConnectionModel *, const QString &, const QString &writtenData) {
                 if (writtenData != QLatin1String("DATA1"))
                     return;
-                const QMutexLocker lock(&m_arrivalsMutex);
+                const std::lock_guard<std::mutex> lock(m_arrivalsMutex);
                 m_arrivals.enqueue(m_clock.nsecsElapsed());
             },
             Qt::DirectConnection);
@@ -139,7 +138,7 @@ void LiveDriver::onAnswerHandledByModel(const QString &, ConnectionModel *connec
         return;
     qint64 arrivedAt = -1;
     {
-        const QMutexLocker lock(&m_arrivalsMutex);
+        const std::lock_guard<std::mutex> lock(m_arrivalsMutex);
         if (!m_arrivals.isEmpty())
             arrivedAt = m_arrivals.dequeue();
     }
@@ -184,7 +183,7 @@ void LiveDriver::printSummary()
     }
     int unconverted = 0;
     {
-        const QMutexLocker lock(&m_arrivalsMutex);
+        const std::lock_guard<std::mutex> lock(m_arrivalsMutex);
         unconverted = m_arrivals.size();
     }
     const double cpuSeconds = double(std::clock()) / CLOCKS_PER_SEC;

@@ -3,11 +3,12 @@
 #include "connectionmodel.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QObject>
 #include <QQueue>
 #include <QString>
 #include <QTextStream>
+
+#include <mutex>
 
 namespace Orvand {
 class ConnectionModelManager;
@@ -66,9 +67,10 @@ private:
     QTextStream m_err;
 
     // Arrival of every answer in the connection's thread, oldest first; each answer's
-    // conversion takes its own stamp, so none is overwritten by a later answer.
+    // conversion takes its own stamp, so none is overwritten by a later answer. A
+    // standard mutex, because ThreadSanitizer cannot see the ordering QMutex gives.
     QElapsedTimer m_clock;
-    QMutex m_arrivalsMutex;
+    std::mutex m_arrivalsMutex;
     QQueue<qint64> m_arrivals;
     // The newest conversion and when it ended, until the answer it belongs to is known.
     QString m_lastConversion;
