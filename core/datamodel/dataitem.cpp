@@ -30,8 +30,11 @@ DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b)
 QList<DataItem> sortedByIndex(const DataMultiHash &set)
 {
     QList<DataItem> items = set.values();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DataItem &x, const DataItem &y) { return x.index < y.index; });
+    // Items of one line (derived ones share the line of their source) go by id: the
+    // hash's order changes from one process to the next. Items of one id keep theirs.
+    std::stable_sort(items.begin(), items.end(), [](const DataItem &x, const DataItem &y) {
+        return x.index < y.index || (x.index == y.index && x.id < y.id);
+    });
     return items;
 }
 

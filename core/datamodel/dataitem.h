@@ -40,7 +40,7 @@ using DataMultiHash = QMultiHash<int, DataItem>;
 // order and come before a's items of that id.
 DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b);
 
-// All items ordered by line index; items of equal index all stay present.
+// All items ordered by line index, then by id; items of equal index all stay present.
 QList<DataItem> sortedByIndex(const DataMultiHash &set);
 
 // The items of id, newest first.

@@ -37,6 +37,7 @@ private slots:
     void averageSeconds();
     void decodingStopsAtNul();
     void emptyAnswer();
+    void sortedByIndexOrdersEqualIndexesById();
 
 private:
     DataMultiHash parse(const QByteArray &answer) const
@@ -333,6 +334,34 @@ void TestData1Parser::emptyAnswer()
     // Older generations still get their manufacturer item, a copy of a default item.
     const DataMultiHash legacy = parse("80;VIRESCO NG");
     QCOMPARE(legacy.value(240).value, QStringLiteral("Orvand GmbH"));
+}
+
+// Derived items share the line of the item they come from; their order must not
+// follow the hash's per-process seed, or every export would list them differently.
+void TestData1Parser::sortedByIndexOrdersEqualIndexesById()
+{
+    DataMultiHash set;
+    for (int id = 300; id > 200; id -= 3) {
+        DataItem item;
+        item.id = id;
+        item.index = id % 2 ? 7 : 4;
+        set.insert(id, item);
+    }
+    const QList<DataItem> items = sortedByIndex(set);
+    QCOMPARE(items.size(), set.size());
+    for (int i = 1; i < items.size(); ++i) {
+        const DataItem &before = items.at(i - 1);
+        const DataItem &after = items.at(i);
+        QVERIFY2(before.index < after.index || (before.index == after.index && before.id < after.id),
+                 qPrintable(QStringLiteral("%1 before %2").arg(before.id).arg(after.id)));
+    }
+
+    // A legacy answer: the manufacturer item takes line 3, the referenced CO item line 2.
+    const QList<DataItem> legacy = sortedByIndex(parse(crlf({"80;KORONTA ST", "29;12", "244;0112345"})));
+    QStringList order;
+    for (const DataItem &item : legacy)
+        order.append(QString::number(item.id));
+    QCOMPARE(order.join(QLatin1Char(' ')), QStringLiteral("241 29 132 240 248"));
 }
 
 QTEST_GUILESS_MAIN(TestData1Parser)
