@@ -1,10 +1,10 @@
 #include "data1parser.h"
 
 #include "datetimetext.h"
-#include "receivedtext.h"
 
 #include <QDate>
-#include <QStringRef>
+#include <cstring>
+#include <initializer_list>
 
 namespace Telvix {
 
@@ -47,40 +47,75 @@ bool isSingleDigit(const QString &value)
     return value.size() == 1 && value.at(0) >= QLatin1Char('0') && value.at(0) <= QLatin1Char('9');
 }
 
-int parseId(const QStringRef &field)
+// A run of bytes inside the received answer.
+struct ByteRange
 {
-    // Ids are short runs of digits; only other texts need the general conversion.
-    const QStringRef text = field.trimmed();
-    if (!text.isEmpty() && text.size() <= 9) {
-        int id = 0;
-        for (const QChar c : text) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                id = -1;
-                break;
-            }
-            id = id * 10 + (c.unicode() - '0');
-        }
-        if (id >= 0)
-            return id;
-    }
+    const char *begin = nullptr;
+    const char *end = nullptr;
+
+    int size() const { return int(end - begin); }
+    bool isEmpty() const { return begin == end; }
+};
+
+// QString::trimmed's notion of a blank for every ISO 8859-1 character, so that the
+// bytes can be trimmed before they are decoded.
+bool isLatin1Space(char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xa0;
+}
+
+ByteRange trimmed(ByteRange range)
+{
+    while (!range.isEmpty() && isLatin1Space(*range.begin))
+        ++range.begin;
+    while (!range.isEmpty() && isLatin1Space(*(range.end - 1)))
+        --range.end;
+    return range;
+}
+
+const char *find(ByteRange range, char c)
+{
+    const void *found = range.isEmpty() ? nullptr : std::memchr(range.begin, c, size_t(range.size()));
+    return found ? static_cast<const char *>(found) : range.end;
+}
+
+// Signs, blanks inside and overlong numbers: the rare texts that need QString's rules.
+int generalId(const ByteRange &text)
+{
     bool ok = false;
-    const int id = text.toInt(&ok);
+    const int id = QString::fromLatin1(text.begin, text.size()).toInt(&ok);
     return ok ? id : 0;
 }
 
-// Where the line starting at from ends: at the next LF, or at the next CR LF.
-// A single character is found much faster than a two-character separator.
-int lineEnd(const QString &text, int from, bool crLf)
+int parseId(ByteRange field)
 {
-    int end = text.indexOf(QLatin1Char('\n'), from);
-    while (crLf && end >= 0 && (end == from || text.at(end - 1) != QLatin1Char('\r')))
-        end = text.indexOf(QLatin1Char('\n'), end + 1);
-    if (end < 0)
-        return text.size();
+    // Ids are short runs of digits; only other texts need the general conversion.
+    const ByteRange text = trimmed(field);
+    if (!text.isEmpty() && text.size() <= 9) {
+        int id = 0;
+        for (const char *c = text.begin; c != text.end; ++c) {
+            if (*c < '0' || *c > '9')
+                return generalId(text);
+            id = id * 10 + (*c - '0');
+        }
+        return id;
+    }
+    return generalId(text);
+}
+
+// Where the line starting at rest's start ends: at the next LF, or at the next CR LF.
+const char *lineEnd(ByteRange rest, bool crLf)
+{
+    const char *end = find(rest, '\n');
+    while (crLf && end != rest.end && (end == rest.begin || *(end - 1) != '\r'))
+        end = find({end + 1, rest.end}, '\n');
+    if (end == rest.end)
+        return end;
     return crLf ? end - 1 : end;
 }
 
-void fillItem(DataItem &item, int id, const QString &value, int index,
+void fillItem(DataItem &item, int id, QString &&value, int index,
               R8800MeasurementApplication application, const DataDescription &description,
               QObject *connection, const QString &address)
 {
@@ -93,7 +128,7 @@ void fillItem(DataItem &item, int id, const QString &value, int index,
     item.valueMax = description.valueMax;
     item.measurementApplication = application;
     item.index = index;
-    item.value = value;
+    item.value = std::move(value);
     item.unit = description.unitCode;
     item.connection = connection;
     item.address = address;
@@ -129,34 +164,35 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
                                  const QString &address) const
 {
     const Data1Dialect dialect = detectDialect(received, written);
-    const QString text = latin1UpToNul(received);
+    // The answer is split and trimmed as bytes; only ids and values become text.
+    const ByteRange whole{received.constData(), received.constData() + received.size()};
+    const ByteRange text{whole.begin, find(whole, '\0')};
     const bool crLf = dialect != Data1Dialect::LegacyLf;
     const int separatorSize = crLf ? 2 : 1;
 
     DataMultiHash result;
     R8800MeasurementApplication application = ApplicationUnknown;
     int index = 0;
-    int lineStart = 0;
-    while (lineStart <= text.size()) {
-        const int lineStop = lineEnd(text, lineStart, crLf);
+    const char *lineStart = text.begin;
+    for (bool more = true; more;) {
+        const ByteRange line{lineStart, lineEnd({lineStart, text.end}, crLf)};
         ++index;
-        const QStringRef line = text.midRef(lineStart, lineStop - lineStart);
-        lineStart = lineStop + separatorSize;
+        more = line.end != text.end;
+        if (more)
+            lineStart = line.end + separatorSize;
 
-        const int idEnd = line.indexOf(QLatin1Char(';'));
-        if (idEnd < 0)
+        const char *idEnd = find(line, ';');
+        if (idEnd == line.end)
             continue;
-        int valueEnd = line.indexOf(QLatin1Char(';'), idEnd + 1);
-        if (valueEnd < 0)
-            valueEnd = line.size();
-        int id = parseId(line.left(idEnd));
-        QString value = line.mid(idEnd + 1, valueEnd - idEnd - 1).trimmed().toString();
+        const ByteRange valueField = trimmed({idEnd + 1, find({idEnd + 1, line.end}, ';')});
+        int id = parseId({line.begin, idEnd});
+        QString value = QString::fromLatin1(valueField.begin, valueField.size());
         normalizeItem(id, value, dialect);
         if (id == 115)
             application = applicationFromText(value);
         // Filled in place: a finished item copied into the set would cost a copy of every text.
         auto item = result.insert(id, DataItem());
-        fillItem(*item, id, value, index, application, table.description(id), connection, address);
+        fillItem(*item, id, std::move(value), index, application, table.description(id), connection, address);
     }
     completeDataSet(result, dialect);
     assignAverageSeconds(result);
@@ -244,23 +280,20 @@ void Data1Parser::assignAverageSeconds(DataMultiHash &set) const
     const auto measurementTime = set.constFind(210);
     const bool dustOverQuarterHour =
         measurementTime != set.constEnd() && measurementTime->value == QLatin1String("15:00");
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        switch (it->id) {
-        case 5: case 6: case 26: case 32: case 33: case 34: case 35: case 36: case 64:
-            if (it->measurementApplication == ApplicationBImSchV)
-                it->averageSeconds = 30;
-            break;
-        case 61: case 112: case 134: case 150: case 151:
-            it->averageSeconds = 900;
-            break;
-        case 152: case 153:
-            if (dustOverQuarterHour)
-                it->averageSeconds = 900;
-            break;
-        default:
-            break;
+    // Only a few ids are averaged: looking them up beats visiting every item.
+    const auto forEachItem = [&set](std::initializer_list<int> ids, auto assign) {
+        for (const int id : ids) {
+            for (auto it = set.find(id); it != set.end() && it.key() == id; ++it)
+                assign(*it);
         }
-    }
+    };
+    forEachItem({5, 6, 26, 32, 33, 34, 35, 36, 64}, [](DataItem &item) {
+        if (item.measurementApplication == ApplicationBImSchV)
+            item.averageSeconds = 30;
+    });
+    forEachItem({61, 112, 134, 150, 151}, [](DataItem &item) { item.averageSeconds = 900; });
+    if (dustOverQuarterHour)
+        forEachItem({152, 153}, [](DataItem &item) { item.averageSeconds = 900; });
 }
 
 } // namespace Telvix

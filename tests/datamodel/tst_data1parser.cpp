@@ -37,6 +37,8 @@ private slots:
     void averageSeconds();
     void decodingStopsAtNul();
     void emptyAnswer();
+    void receivedBytes_data();
+    void receivedBytes();
     void sortedByIndexOrdersEqualIndexesById();
 
 private:
@@ -334,6 +336,41 @@ void TestData1Parser::emptyAnswer()
     // Older generations still get their manufacturer item, a copy of a default item.
     const DataMultiHash legacy = parse("80;VIRESCO NG");
     QCOMPARE(legacy.value(240).value, QStringLiteral("Orvand GmbH"));
+}
+
+// How lines, ids and values are cut out of the received bytes.
+void TestData1Parser::receivedBytes_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("Latin-1 blanks around the value") << QByteArray("26;\xA0 4\x85\t\r\n") << 26 << "4" << 1;
+    QTest::newRow("blanks around the id") << QByteArray(" 26\t;4\r\n") << 26 << "4" << 1;
+    QTest::newRow("signed id") << QByteArray("+26;4") << 26 << "4" << 1;
+    QTest::newRow("id longer than nine digits") << QByteArray("0000000026;4") << 26 << "4" << 1;
+    QTest::newRow("empty id") << QByteArray(";4") << 0 << "4" << 1;
+    QTest::newRow("third field left out") << QByteArray("26;4;x;y\r\n") << 26 << "4" << 1;
+    QTest::newRow("empty value") << QByteArray("26;\r\n") << 26 << "" << 1;
+    QTest::newRow("lone CR inside a line") << QByteArray("26;4\r5\r\n") << 26 << "4\r5" << 1;
+    QTest::newRow("lone LF inside a line") << QByteArray("26;4\n5\r\n27;6") << 27 << "6" << 2;
+    QTest::newRow("line without separator still counts") << QByteArray("x\r\n\r\n26;4") << 26 << "4" << 3;
+    QTest::newRow("bytes above 127") << QByteArray("67;Heiz\xF6l\xFF") << 67 << "Heiz\u00F6l\u00FF" << 1;
+    QTest::newRow("LF generation") << QByteArray("80;VIRESCO NG\n\n26;4\n") << 26 << "4" << 3;
+}
+
+void TestData1Parser::receivedBytes()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, id);
+    QFETCH(QString, value);
+    QFETCH(int, index);
+    const DataMultiHash set = parse(answer);
+    QVERIFY(set.contains(id));
+    QCOMPARE(set.value(id).value, value);
+    QCOMPARE(set.value(id).index, index);
+    QCOMPARE(set.value(id).id, id);
 }
 
 // Derived items share the line of the item they come from; their order must not
