@@ -8,27 +8,50 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <cstring>
+
 #include "datetimetext.h"
 
 namespace Telvix {
 
 namespace {
 
-const QString blockMarker = QStringLiteral("<!--\x04>");
+const QByteArray blockMarker = QByteArrayLiteral("<!--\x04>");
 const int blockMarkerControlOffset = 4; // where the marker's control character sits
+const char blockMarkerControl = blockMarker.at(blockMarkerControlOffset);
 
-// The last block marker, found through its control character: a general backward
-// search for the whole marker costs several times as much over a report.
-int lastBlockMarker(const QString &report)
+bool isBlockMarkerAt(const QByteArray &report, int start)
 {
-    const QChar control = blockMarker.at(blockMarkerControlOffset);
-    for (int at = report.lastIndexOf(control); at >= blockMarkerControlOffset;
-         at = report.lastIndexOf(control, at - 1)) {
-        const int start = at - blockMarkerControlOffset;
-        if (report.midRef(start, blockMarker.size()) == blockMarker)
-            return start;
+    return start >= 0 && start + blockMarker.size() <= report.size()
+        && std::memcmp(report.constData() + start, blockMarker.constData(), size_t(blockMarker.size())) == 0;
+}
+
+// Markers are found through their control character, which nothing else in a
+// report uses: a search for the rare byte beats a general search for the marker.
+int firstBlockMarker(const QByteArray &report)
+{
+    for (int at = report.indexOf(blockMarkerControl); at >= 0; at = report.indexOf(blockMarkerControl, at + 1)) {
+        if (isBlockMarkerAt(report, at - blockMarkerControlOffset))
+            return at - blockMarkerControlOffset;
     }
     return -1;
+}
+
+int lastBlockMarker(const QByteArray &report)
+{
+    for (int at = report.lastIndexOf(blockMarkerControl); at >= 0;
+         at = at > 0 ? report.lastIndexOf(blockMarkerControl, at - 1) : -1) {
+        if (isBlockMarkerAt(report, at - blockMarkerControlOffset))
+            return at - blockMarkerControlOffset;
+    }
+    return -1;
+}
+
+void removeLineBreaks(QByteArray &text)
+{
+    const auto end = std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    text.truncate(int(end - text.begin()));
 }
 
 bool readDirInfoDocument(QXmlStreamReader &xml, Customer &customer, Fireplace &fireplace)
@@ -65,6 +88,15 @@ bool readLatin1File(const QString &fileName, QString &text)
 
 bool readLatin1File(const QFileInfo &info, QString &text)
 {
+    QByteArray bytes;
+    if (!readCardFile(info, bytes))
+        return false;
+    text = QString::fromLatin1(bytes);
+    return true;
+}
+
+bool readCardFile(const QFileInfo &info, QByteArray &bytes)
+{
     // Checked before opening: opening a pipe would block.
     if (!info.isFile())
         return false;
@@ -76,12 +108,12 @@ bool readLatin1File(const QFileInfo &info, QString &text)
     const qint64 size = file.size();
     if (size > maximumCardFileSize)
         return false;
-    QByteArray bytes(int(size), Qt::Uninitialized);
+    bytes.resize(int(size));
     const qint64 read = file.read(bytes.data(), size);
     if (read < 0 || file.error() != QFileDevice::NoError)
         return false;
     // A file that shrank meanwhile gives what is left of it.
-    text = QString::fromLatin1(bytes.constData(), int(read));
+    bytes.resize(int(read));
     return true;
 }
 
@@ -126,33 +158,34 @@ QString singleLine(const QString &text)
     return line;
 }
 
-QString extractItem(const QString &report, const QString &id)
+QString extractItem(const QByteArray &report, const QByteArray &id)
 {
-    const QString start = QLatin1String("<!--") + id + QLatin1Char(';');
+    const QByteArray start = "<!--" + id + ';';
     const int found = report.indexOf(start);
     if (found <= 0)
         return QString();
     const int valueStart = found + start.size();
-    const int end = report.indexOf(QLatin1Char('>'), valueStart);
+    const int end = report.indexOf('>', valueStart);
     // A record cut off before its ">" gives the rest of the text.
-    return report.mid(valueStart, end < 0 ? -1 : end - valueStart);
+    const int valueEnd = end < 0 ? report.size() : end;
+    return QString::fromLatin1(report.constData() + valueStart, valueEnd - valueStart);
 }
 
-bool extractData1(const QString &report, QString &data1)
+bool extractData1(const QByteArray &report, QByteArray &data1)
 {
     data1.clear();
-    const int first = report.indexOf(blockMarker);
+    const int first = firstBlockMarker(report);
     if (first <= 0)
         return false;
     const int last = lastBlockMarker(report);
-    QString block = report.mid(first, last - first);
-    block.remove(blockMarker);
-    block.remove(QLatin1Char('\r'));
-    block.remove(QLatin1Char('\n'));
+    QByteArray block = report.mid(first, last - first);
+    block.replace(blockMarker, QByteArray());
+    removeLineBreaks(block);
     block.chop(1);
     block.remove(0, 4);
-    block.replace(QLatin1String("><!--"), QLatin1String("\r\n"));
-    data1 = block;
+    block.replace("><!--", "\r\n");
+    // A copy of its own size: a full card keeps tens of thousands of these.
+    data1 = QByteArray(block.constData(), block.size());
     return true;
 }
 

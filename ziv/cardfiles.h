@@ -19,6 +19,8 @@ constexpr qint64 maximumCardFileSize = 64 * 1024 * 1024;
 bool readLatin1File(const QString &fileName, QString &text);
 // The same for a file whose kind a directory listing already told.
 bool readLatin1File(const QFileInfo &file, QString &text);
+// The same file's bytes undecoded, for the reports that are searched and kept as bytes.
+bool readCardFile(const QFileInfo &file, QByteArray &bytes);
 // Encodes as ISO 8859-1, writing "?" for every character outside it.
 QByteArray toLatin1WithReplacement(const QString &text);
 // Writes the text as ISO 8859-1, replacing the file; false on any write error.
@@ -26,10 +28,10 @@ bool writeLatin1File(const QString &fileName, const QString &text);
 // A value that must stay on one line of a card text file: every line break becomes a blank.
 QString singleLine(const QString &text);
 
-// The value of "<!--id;...>" in a report, empty when missing.
-QString extractItem(const QString &report, const QString &id);
+// The value of "<!--id;...>" in a report's ISO 8859-1 bytes, empty when missing.
+QString extractItem(const QByteArray &report, const QByteArray &id);
 // The report's DATA1 record as "id;value" lines joined by CR LF; false without block marker.
-bool extractData1(const QString &report, QString &data1);
+bool extractData1(const QByteArray &report, QByteArray &data1);
 // "dd.MM.yyyy", else "dd.MM.yy" with years before 1950 counted in the 2000s.
 QDate parseCardDate(const QString &text);
 

@@ -1,6 +1,7 @@
 #include "customerdatabaseconvertersdcard.h"
 
 #include "cardfiles.h"
+#include "parallelmap.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,7 +14,7 @@ namespace Telvix {
 
 namespace {
 
-const QString reportMarker = QStringLiteral("240;Orvand");
+const QByteArray reportMarker = QByteArrayLiteral("240;Orvand");
 const QString devInfoMarkerFile = QStringLiteral("DEVINFO.XML");
 const QString databaseMarkerFile = QStringLiteral("MEMORY/DATABASE.CSV");
 const QString dirInfoFileName = QStringLiteral("DirInfo.XML");
@@ -32,21 +33,6 @@ QFileInfoList reportFiles(const QString &folder)
 bool isReportFile(const QFileInfo &file)
 {
     return file.suffix().toUpper() == QLatin1String("HTM");
-}
-
-// A folder belongs to a fireplace when this program wrote its DirInfo.XML or the
-// instrument stored a report of its own in it.
-bool isFireplaceFolder(const QString &folder)
-{
-    if (QFileInfo(folder + QLatin1Char('/') + dirInfoFileName).isFile())
-        return true;
-    const QFileInfoList reports = reportFiles(folder);
-    for (const QFileInfo &report : reports) {
-        QString text;
-        if (isReportFile(report) && readLatin1File(report, text) && text.contains(reportMarker))
-            return true;
-    }
-    return false;
 }
 
 QString fourDigits(int number)
@@ -69,6 +55,24 @@ void fillFromTableLine(const QStringList &fields, int &autoIdCount, Customer &cu
 }
 
 } // namespace
+
+// What one folder holds, read on any thread and added to the database in card order.
+struct CustomerDatabaseConverterSdCard::FolderReports
+{
+    // A folder belongs to a fireplace when this program wrote its DirInfo.XML or the
+    // instrument stored a report of its own in it.
+    bool hasInstrumentReport = false;
+    bool hasDirInfoFile = false;
+    bool hasDirInfo = false; // DirInfo.XML exists, whatever it is
+    Customer customer;
+    Fireplace fireplace;
+    std::set<QString> serialNumbers;
+    std::set<QString> instrumentTypes;
+    std::set<QString> manufacturers;
+    QDate newestDate;
+
+    bool belongsToFireplace() const { return hasDirInfoFile || hasInstrumentReport; }
+};
 
 void CustomerDatabaseConverterSdCard::reset()
 {
@@ -112,29 +116,25 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     const QDir root(m_rootPath);
     if (!root.exists())
         return false;
-    QStringList folders;
-    if (isFireplaceFolder(m_rootPath))
-        folders.append(QStringLiteral("."));
+    QStringList folders{QStringLiteral(".")};
     QDirIterator walk(m_rootPath, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                       QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString folder = walk.next();
-        if (isFireplaceFolder(folder))
-            folders.append(root.relativeFilePath(folder));
-    }
+    while (walk.hasNext())
+        folders.append(root.relativeFilePath(walk.next()));
     std::sort(folders.begin(), folders.end());
-    for (const QString &folder : qAsConst(folders)) {
-        const QString path = root.filePath(folder);
-        Customer customer;
-        Fireplace fireplace;
-        readReports(path, QStringLiteral("244"), fireplace);
-        const QString dirInfo = path + QLatin1Char('/') + dirInfoFileName;
-        if (QFileInfo::exists(dirInfo))
-            readDirInfo(dirInfo, customer, fireplace);
-        else
-            customer.customerId = folder;
-        customer.fireplaces.append(fireplace);
-        addCustomer(customer);
+    QStringList paths;
+    for (const QString &folder : qAsConst(folders))
+        paths.append(root.filePath(folder));
+    // Reading tens of thousands of small files is bound by waiting for each of them.
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(
+        paths.size(), [&paths](int i) { return readFolder(paths.at(i), QByteArrayLiteral("244")); });
+    for (int i = 0; i < folders.size(); ++i) {
+        FolderReports &folder = read[size_t(i)];
+        if (!folder.belongsToFireplace())
+            continue;
+        if (!folder.hasDirInfo)
+            folder.customer.customerId = folders.at(i);
+        addFolder(folder);
     }
     return true;
 }
@@ -146,22 +146,25 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     if (QFileInfo(tablePath).size() > maximumTableSize || !readLatin1File(tablePath, table))
         return false;
     const QString memory = QDir(m_rootPath).filePath(QStringLiteral("MEMORY"));
-    int autoIdCount = 0;
+    QVector<int> indexes;
+    QVector<QStringList> lines;
+    QStringList paths;
     forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
-        const QString folder = memory + QLatin1Char('/') + fourDigits(index);
-        Customer customer;
-        Fireplace fireplace;
-        readReports(folder, QStringLiteral("248"), fireplace);
-        if (index >= databaseTableSize && fireplace.measurements.isEmpty())
-            return;
-        const QString dirInfo = folder + QLatin1Char('/') + dirInfoFileName;
-        if (QFileInfo::exists(dirInfo))
-            readDirInfo(dirInfo, customer, fireplace);
-        else
-            fillFromTableLine(fields, autoIdCount, customer, fireplace);
-        customer.fireplaces.append(fireplace);
-        addCustomer(customer);
+        indexes.append(index);
+        lines.append(fields);
+        paths.append(memory + QLatin1Char('/') + fourDigits(index));
     });
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(
+        paths.size(), [&paths](int i) { return readFolder(paths.at(i), QByteArrayLiteral("248")); });
+    int autoIdCount = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        FolderReports &folder = read[size_t(i)];
+        if (indexes.at(i) >= databaseTableSize && folder.fireplace.measurements.isEmpty())
+            continue;
+        if (!folder.hasDirInfo)
+            fillFromTableLine(lines.at(i), autoIdCount, folder.customer, folder.fireplace);
+        addFolder(folder);
+    }
     return true;
 }
 
@@ -185,29 +188,53 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
     }
 }
 
-void CustomerDatabaseConverterSdCard::readReports(const QString &folder, const QString &serialNumberId,
-                                                  Fireplace &fireplace)
+CustomerDatabaseConverterSdCard::FolderReports
+CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId)
 {
-    const QFileInfoList reports = reportFiles(folder);
-    for (const QFileInfo &report : reports) {
-        QString text;
-        if (isReportFile(report) && readLatin1File(report, text) && text.indexOf(reportMarker) > 0)
-            readReport(text, serialNumberId, fireplace);
+    FolderReports folder;
+    const QString dirInfo = path + QLatin1Char('/') + dirInfoFileName;
+    const QFileInfo dirInfoFile(dirInfo);
+    folder.hasDirInfoFile = dirInfoFile.isFile();
+    folder.hasDirInfo = dirInfoFile.exists();
+    QByteArray report; // one buffer for all reports of the folder
+    const QFileInfoList reports = reportFiles(path);
+    for (const QFileInfo &file : reports) {
+        if (!isReportFile(file) || !readCardFile(file, report))
+            continue;
+        const int marker = report.indexOf(reportMarker);
+        if (marker >= 0)
+            folder.hasInstrumentReport = true;
+        if (marker > 0)
+            readReport(report, serialNumberId, folder);
     }
+    if (folder.hasDirInfo)
+        readDirInfo(dirInfo, folder.customer, folder.fireplace);
+    return folder;
 }
 
-void CustomerDatabaseConverterSdCard::readReport(const QString &text, const QString &serialNumberId,
-                                                 Fireplace &fireplace)
+void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
+                                                 FolderReports &folder)
 {
-    serialNumbers.insert(extractItem(text, serialNumberId));
-    instrumentTypes.insert(extractItem(text, QStringLiteral("241")));
-    manufacturers.insert(extractItem(text, QStringLiteral("240")));
-    const QDate date = parseCardDate(extractItem(text, QStringLiteral("1")));
-    if (date.isValid() && date > m_newestDate)
-        m_newestDate = date;
-    QString data1;
-    extractData1(text, data1);
-    fireplace.measurements.append(data1.toLatin1());
+    folder.serialNumbers.insert(extractItem(report, serialNumberId));
+    folder.instrumentTypes.insert(extractItem(report, QByteArrayLiteral("241")));
+    folder.manufacturers.insert(extractItem(report, QByteArrayLiteral("240")));
+    const QDate date = parseCardDate(extractItem(report, QByteArrayLiteral("1")));
+    if (date.isValid() && (!folder.newestDate.isValid() || date > folder.newestDate))
+        folder.newestDate = date;
+    QByteArray data1;
+    extractData1(report, data1);
+    folder.fireplace.measurements.append(data1);
+}
+
+void CustomerDatabaseConverterSdCard::addFolder(FolderReports &folder)
+{
+    serialNumbers.insert(folder.serialNumbers.begin(), folder.serialNumbers.end());
+    instrumentTypes.insert(folder.instrumentTypes.begin(), folder.instrumentTypes.end());
+    manufacturers.insert(folder.manufacturers.begin(), folder.manufacturers.end());
+    if (folder.newestDate.isValid() && folder.newestDate > m_newestDate)
+        m_newestDate = folder.newestDate;
+    folder.customer.fireplaces.append(std::move(folder.fireplace));
+    addCustomer(folder.customer);
 }
 
 void CustomerDatabaseConverterSdCard::addCustomer(const Customer &customer)

@@ -45,10 +45,15 @@ public:
                                     const std::function<void(int index, const QStringList &fields)> &take);
 
 private:
+    struct FolderReports;
+
     bool readDevInfoCard();
     bool readDatabaseCard();
-    void readReports(const QString &folder, const QString &serialNumberId, Fireplace &fireplace);
-    void readReport(const QString &text, const QString &serialNumberId, Fireplace &fireplace);
+    // Safe on any thread: touches nothing but the folder and its result.
+    static FolderReports readFolder(const QString &folder, const QByteArray &serialNumberId);
+    static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder);
+    // Folders are added in card order: the newest date so far goes with each customer.
+    void addFolder(FolderReports &folder);
     void addCustomer(const Customer &customer);
 
     bool writeDevInfoCard();

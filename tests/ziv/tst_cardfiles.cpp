@@ -53,7 +53,7 @@ void TestCardFiles::extractItemFindsValues()
     QFETCH(QString, report);
     QFETCH(QString, id);
     QFETCH(QString, value);
-    QCOMPARE(extractItem(report, id), value);
+    QCOMPARE(extractItem(report.toLatin1(), id.toLatin1()), value);
 }
 
 void TestCardFiles::extractData1JoinsRecordLines_data()
@@ -73,6 +73,8 @@ void TestCardFiles::extractData1JoinsRecordLines_data()
     QTest::newRow("single marker") << "x" + m + "<!--1;a>" << true << "";
     QTest::newRow("empty block") << "x" + m + m << true << "";
     QTest::newRow("short block") << "x" + m + "<!" + m << true << "";
+    QTest::newRow("control characters outside the markers")
+        << "x\x04" + m + "<!--1;a\x04" "b>" + m + "\x04" << true << "1;a\x04" "b";
 }
 
 void TestCardFiles::extractData1JoinsRecordLines()
@@ -80,17 +82,18 @@ void TestCardFiles::extractData1JoinsRecordLines()
     QFETCH(QString, report);
     QFETCH(bool, found);
     QFETCH(QString, data1);
-    QString text = QStringLiteral("left over");
-    QCOMPARE(extractData1(report, text), found);
-    QCOMPARE(text, data1);
+    QByteArray text("left over");
+    QCOMPARE(extractData1(report.toLatin1(), text), found);
+    QCOMPARE(QString::fromLatin1(text), data1);
 }
 
 void TestCardFiles::extractData1OfWholeDemoReport()
 {
     const QList<QByteArray> record = demoAnswer(QStringLiteral("measurement_KorontaSTX.txt"));
     QVERIFY(record.size() > 30);
-    QString text;
-    QVERIFY(extractData1(QString::fromLatin1(reportHtml(record)), text));
+    QByteArray bytes;
+    QVERIFY(extractData1(reportHtml(record), bytes));
+    const QString text = QString::fromLatin1(bytes);
     QCOMPARE(text, recordText(record));
     QVERIFY(text.contains(QStringLiteral("67;Heiz\u00f6l")));
 }

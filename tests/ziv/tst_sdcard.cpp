@@ -74,6 +74,7 @@ private slots:
     void devInfoDirInfoThatIsBrokenKeepsMeasurements();
     void devInfoWalkStaysOnTheCard();
     void lastMeasurementDateOnlyFromFireplacesWithMeasurements();
+    void cardFoldersKeepTheirOrder();
 
     void emptyDatabaseTable();
     void databaseLinesFollowTheFireplaces();
@@ -273,6 +274,51 @@ void TestSdCard::lastMeasurementDateOnlyFromFireplacesWithMeasurements()
     QVERIFY(card.loadCard(undated.path()));
     QVERIFY(card.lastMeasurementDate.isEmpty());
     QCOMPARE(card.measurementCount(), 1);
+}
+
+// Folders are read side by side; customers, their reports and the numbering of
+// customers without an id still follow the card's order.
+void TestSdCard::cardFoldersKeepTheirOrder()
+{
+    const int count = 150;
+    QTemporaryDir devInfo;
+    QVERIFY(writeFile(devInfo.filePath(QStringLiteral("DEVINFO.XML")), "<x/>"));
+    QTemporaryDir database;
+    QList<QByteArray> lines;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray number = QByteArray::number(i).rightJustified(3, '0');
+        const QList<QByteArray> record = withItem(withItem(koronta(), "244", "S" + number), "248", "S" + number);
+        QVERIFY(writeFile(devInfo.filePath(QStringLiteral("F%1/r.htm").arg(i, 3, 10, QLatin1Char('0'))),
+                          reportHtml(record)));
+        lines.append("Name " + number + (i % 3 ? QByteArray(";;1;;;;;") : ";C" + number + ";1;;;;;"));
+        QVERIFY(writeFile(database.filePath(QStringLiteral("MEMORY/%1/r.htm").arg(i, 4, 10, QLatin1Char('0'))),
+                          reportHtml(record)));
+    }
+    QVERIFY(writeFile(database.filePath(QStringLiteral("MEMORY/DATABASE.CSV")), databaseTable(lines)));
+
+    CustomerDatabaseConverterSdCard card;
+    QVERIFY(card.loadCard(devInfo.path()));
+    QCOMPARE(card.customers.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QString number = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(card.customers.at(i).customerId, QStringLiteral("F") + number);
+        QVERIFY(QString::fromLatin1(card.customers.at(i).fireplaces.first().measurements.first())
+                    .contains(QStringLiteral("244;S") + number));
+    }
+    QCOMPARE(int(card.serialNumbers.size()), count);
+
+    QVERIFY(card.loadCard(database.path()));
+    QCOMPARE(card.customers.size(), count);
+    int autoId = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString number = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        const Customer &customer = card.customers.at(i);
+        QCOMPARE(customer.fireplaces.first().address.name, QStringLiteral("Name ") + number);
+        QCOMPARE(customer.customerId, i % 3 ? QStringLiteral("AutoCuID_%1").arg(++autoId, 3, 10, QLatin1Char('0'))
+                                            : QStringLiteral("C") + number);
+        QVERIFY(QString::fromLatin1(customer.fireplaces.first().measurements.first())
+                    .contains(QStringLiteral("248;S") + number));
+    }
 }
 
 void TestSdCard::emptyDatabaseTable()
