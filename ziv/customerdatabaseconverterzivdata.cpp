@@ -2,7 +2,7 @@
 
 #include "zivxmlforms.h"
 
-#include "standaloneconverterdata1ziv.h"
+#include "measurementconversionqueue.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -38,14 +38,6 @@ const QString CustomerDatabaseConverterZivData::properties =
 
 CustomerDatabaseConverterZivData::CustomerDatabaseConverterZivData() = default;
 CustomerDatabaseConverterZivData::~CustomerDatabaseConverterZivData() = default;
-
-StandaloneConverterData1Ziv &CustomerDatabaseConverterZivData::converter()
-{
-    // Built on first use: only the InstrumentToPc result converts measurements.
-    if (!m_converter)
-        m_converter = std::make_unique<StandaloneConverterData1Ziv>();
-    return *m_converter;
-}
 
 bool CustomerDatabaseConverterZivData::readFile(const QString &fileName, const QString &expectedRoot)
 {
@@ -220,12 +212,20 @@ void CustomerDatabaseConverterZivData::writeJoinedSet(const QString &element, co
 
 void CustomerDatabaseConverterZivData::writeCustomers()
 {
+    std::vector<const Fireplace *> fireplaces;
+    for (const Customer &customer : qAsConst(customers)) {
+        for (const Fireplace &fireplace : customer.fireplaces)
+            fireplaces.push_back(&fireplace);
+    }
+    MeasurementConversionQueue conversions(std::move(fireplaces));
     for (const Customer &customer : qAsConst(customers)) {
         m_xml.writeStartElement(QStringLiteral("Customer"));
         m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
         writeAddress(m_xml, customer.address);
-        for (const Fireplace &fireplace : customer.fireplaces)
-            writeFireplace(m_xml, fireplace, &converter());
+        for (const Fireplace &fireplace : customer.fireplaces) {
+            const ConvertedMeasurements converted = conversions.takeNext();
+            writeFireplace(m_xml, fireplace, &converted);
+        }
         m_xml.writeEndElement();
     }
 }

@@ -6,14 +6,10 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-#include <memory>
-
 class QIODevice;
 class QXmlStreamReader;
 
 namespace Telvix {
-
-class StandaloneConverterData1Ziv;
 
 // Reads the ZIV input files (PcToInstrument, TransmissionInfo, SingleStart) into a
 // customer database and writes the result files (InstrumentInfo, TransmissionResult,
@@ -63,7 +59,6 @@ private:
     void readTester(QXmlStreamReader &xml);
     void writeInstrumentTexts();
     void writeJoinedSet(const QString &element, const std::set<QString> &entries, bool markMultiple);
-    StandaloneConverterData1Ziv &converter();
 
     bool m_deleteCustomers = false;
     bool m_deleteMeasurements = false;
@@ -72,7 +67,6 @@ private:
     QXmlStreamWriter m_xml;
     QString m_errorString;
     bool m_testerRead = false;
-    std::unique_ptr<StandaloneConverterData1Ziv> m_converter;
 };
 
 } // namespace Telvix

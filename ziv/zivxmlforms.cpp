@@ -1,14 +1,12 @@
 #include "zivxmlforms.h"
 
-#include "standaloneconverterdata1ziv.h"
+#include "measurementconversionqueue.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <set>
 
 namespace Telvix {
 
@@ -82,34 +80,6 @@ bool readField(QXmlStreamReader &xml, Record &record, const Field (&fields)[N])
         }
     }
     return false;
-}
-
-// A fireplace's measurements converted once each: the fuel they share is written
-// before them, so both come from the same pass.
-struct ConvertedMeasurements
-{
-    QString fuelId; // empty unless all measurements name the same known fuel
-    QStringList results;
-};
-
-ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
-{
-    ConvertedMeasurements converted;
-    std::set<QString> fuelIds;
-    QString elements;
-    QStringList measurementFuelIds;
-    for (const QByteArray &measurement : fireplace.measurements) {
-        converter.convertToZiv(measurement, elements, measurementFuelIds);
-        for (const QString &id : qAsConst(measurementFuelIds)) {
-            if (!id.isEmpty())
-                fuelIds.insert(id);
-        }
-        if (!elements.isEmpty())
-            converted.results.append(elements);
-    }
-    if (fuelIds.size() == 1)
-        converted.fuelId = *fuelIds.begin();
-    return converted;
 }
 
 // The converter gives the elements at the outer level; inside a Fireplace of a
@@ -191,10 +161,8 @@ void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace)
 }
 
 void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
-                    StandaloneConverterData1Ziv *converter)
+                    const ConvertedMeasurements *converted)
 {
-    const ConvertedMeasurements converted =
-        converter ? convertMeasurements(fireplace, *converter) : ConvertedMeasurements();
     xml.writeStartElement(QStringLiteral("Fireplace"));
     xml.writeAttribute(QStringLiteral("FireplaceNumber"),
                        fireplace.fireplaceNumber.isEmpty() ? QStringLiteral("0")
@@ -203,11 +171,12 @@ void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
     writeTextWhenSet(xml, QLatin1String("RequiredMeasurements"), fireplace.requiredMeasurements);
     writeAddress(xml, fireplace.address);
     writeTextWhenSet(xml, QLatin1String("InstallPlace"), fireplace.installPlace);
-    const QString fuelId = converter ? converted.fuelId : fireplace.fuelId;
+    const QString fuelId = converted ? converted->fuelId : fireplace.fuelId;
     if (!fuelId.isEmpty())
         writeFuel(xml, fuelId);
     writeBoiler(xml, fireplace);
-    writeMeasurementResults(xml, converted.results);
+    if (converted)
+        writeMeasurementResults(xml, converted->results);
     xml.writeEndElement();
 }
 

@@ -8,17 +8,17 @@ class QXmlStreamWriter;
 
 namespace Telvix {
 
-class StandaloneConverterData1Ziv;
+struct ConvertedMeasurements;
 
 // Element forms shared by the ZIV transmission files and the card's DirInfo.XML.
 
 void writeAddress(QXmlStreamWriter &xml, const Address &address);
 void writeFuel(QXmlStreamWriter &xml, const QString &fuelId);
 void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace);
-// With a converter the stored measurements become ZIV measurement results and the
-// fuel comes from them; without one the stored FuelId is written.
+// With converted measurements they are written as ZIV measurement results and the
+// fuel comes from them; without, the stored FuelId is written.
 void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
-                    StandaloneConverterData1Ziv *converter);
+                    const ConvertedMeasurements *converted);
 
 // The readers expect the reader on the element's start and leave it on its end.
 void readAddress(QXmlStreamReader &xml, Address &address);

@@ -81,9 +81,13 @@ bool DataDescriptionTable::loadFile(const QString &fileName)
 
 void DataDescriptionTable::load()
 {
-    // Every instrument object loads the table; the rows are read once per process and shared.
-    static const QHash<int, DataDescription> shipped = [] {
-        initDataModelResources();
+    // Every instrument object loads the table; the rows are read once per thread and
+    // shared there. Shared across threads, every parsed item's copy of a name would
+    // count references on the same memory from every core, which costs more than
+    // the parsing in a conversion on several threads.
+    static const bool resourcesRegistered = (initDataModelResources(), true);
+    Q_UNUSED(resourcesRegistered)
+    static thread_local const QHash<int, DataDescription> shipped = [] {
         bool ok = false;
         return readRows(resourcePath, &ok);
     }();

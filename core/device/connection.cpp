@@ -24,9 +24,14 @@ SearchResultCache searchResultCache(const QString &group)
 Connection::Connection(QObject *parent)
     : QObject(parent)
 {
-    registerConnectionMetaTypes();
-    registerQueuedType<Connection *>({"Connection*"});
-    registerQueuedType<QBluetoothUuid>({"QBluetoothUuid"});
+    // Once per process: converters on several threads each build their connection.
+    static const bool registered = [] {
+        registerConnectionMetaTypes();
+        registerQueuedType<Connection *>({"Connection*"});
+        registerQueuedType<QBluetoothUuid>({"QBluetoothUuid"});
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 Connection::~Connection() = default;

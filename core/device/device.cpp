@@ -12,7 +12,8 @@ Device::Device(Connection *connection, const QString &address, QObject *parent)
     , m_address(address)
     , m_autoUpdateTimer(this)
 {
-    qRegisterMetaType<DataMultiHash>("DataMultiHash");
+    static const int dataSetType = qRegisterMetaType<DataMultiHash>("DataMultiHash");
+    Q_UNUSED(dataSetType)
     followConnection();
     m_autoUpdateTimer.setInterval(autoUpdateIntervalMs);
     connect(&m_autoUpdateTimer, &QTimer::timeout, this, &Device::onAutoUpdateDataTimerTimeout);

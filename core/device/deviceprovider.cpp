@@ -8,7 +8,8 @@ namespace Telvix {
 DeviceProvider::DeviceProvider(QObject *parent)
     : QObject(parent)
 {
-    qRegisterMetaType<Device *>("Device*");
+    static const int deviceType = qRegisterMetaType<Device *>("Device*");
+    Q_UNUSED(deviceType)
     takeDevice(new Device(nullptr, QString(), this));
 }
 

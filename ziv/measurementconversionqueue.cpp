@@ -1,0 +1,98 @@
+#include "measurementconversionqueue.h"
+
+#include "standaloneconverterdata1ziv.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <set>
+
+namespace Telvix {
+
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
+{
+    ConvertedMeasurements converted;
+    std::set<QString> fuelIds;
+    QString elements;
+    QStringList measurementFuelIds;
+    for (const QByteArray &measurement : fireplace.measurements) {
+        converter.convertToZiv(measurement, elements, measurementFuelIds);
+        for (const QString &id : qAsConst(measurementFuelIds)) {
+            if (!id.isEmpty())
+                fuelIds.insert(id);
+        }
+        // A copy of its own size: the converter's text grew piece by piece.
+        if (!elements.isEmpty())
+            converted.results.append(QString(elements.constData(), elements.size()));
+    }
+    if (fuelIds.size() == 1)
+        converted.fuelId = *fuelIds.begin();
+    return converted;
+}
+
+MeasurementConversionQueue::MeasurementConversionQueue(std::vector<const Fireplace *> fireplaces)
+    : m_fireplaces(std::move(fireplaces))
+    , m_results(m_fireplaces.size())
+    , m_ready(m_fireplaces.size(), false)
+{
+    const int count = int(m_fireplaces.size());
+    const int workerCount = std::min(std::max(QThread::idealThreadCount(), 1), count);
+    // Enough work ahead that no worker waits for the writer, little enough to bound memory.
+    m_aheadLimit = 2 * workerCount + 1;
+    for (int i = 0; i < workerCount; ++i)
+        m_workers.emplace_back([this] { convertInTurn(); });
+}
+
+MeasurementConversionQueue::~MeasurementConversionQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+ConvertedMeasurements MeasurementConversionQueue::takeNext()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const size_t next = size_t(m_nextToTake);
+    if (next >= m_fireplaces.size())
+        return ConvertedMeasurements();
+    m_changed.wait(lock, [&] { return bool(m_ready[next]); });
+    ConvertedMeasurements converted = std::move(m_results[next]);
+    m_results[next] = ConvertedMeasurements();
+    ++m_nextToTake;
+    lock.unlock();
+    m_changed.notify_all();
+    return converted;
+}
+
+bool MeasurementConversionQueue::mayConvert() const
+{
+    return m_nextToConvert < m_nextToTake + m_aheadLimit;
+}
+
+void MeasurementConversionQueue::convertInTurn()
+{
+    // Each worker's converter lives and dies in the worker's thread.
+    StandaloneConverterData1Ziv converter;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] {
+            return m_stopping || m_nextToConvert >= int(m_fireplaces.size()) || mayConvert();
+        });
+        if (m_stopping || m_nextToConvert >= int(m_fireplaces.size()))
+            return;
+        const size_t index = size_t(m_nextToConvert++);
+        lock.unlock();
+        ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter);
+        lock.lock();
+        m_results[index] = std::move(converted);
+        m_ready[index] = true;
+        m_changed.notify_all();
+    }
+}
+
+} // namespace Telvix

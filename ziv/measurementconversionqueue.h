@@ -1,0 +1,56 @@
+#pragma once
+
+#include "customerdatabase.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Telvix {
+
+class StandaloneConverterData1Ziv;
+
+// A fireplace's measurements converted once each: the fuel they share is written
+// before them, so both come from the same pass.
+struct ConvertedMeasurements
+{
+    QString fuelId; // empty unless all measurements name the same known fuel
+    QStringList results;
+};
+
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter);
+
+// Converts the measurements of fireplaces on worker threads, each with a converter
+// of its own, while the result file is written in fireplace order. The workers keep
+// only a few fireplaces ahead of the writer, so a full card's converted text is
+// never held at once.
+class MeasurementConversionQueue
+{
+public:
+    // The fireplaces must outlive the queue and stay unchanged while it exists.
+    explicit MeasurementConversionQueue(std::vector<const Fireplace *> fireplaces);
+    ~MeasurementConversionQueue();
+    MeasurementConversionQueue(const MeasurementConversionQueue &) = delete;
+    MeasurementConversionQueue &operator=(const MeasurementConversionQueue &) = delete;
+
+    // The next fireplace's converted measurements, in the order given; waits for them.
+    ConvertedMeasurements takeNext();
+
+private:
+    void convertInTurn();
+    bool mayConvert() const;
+
+    const std::vector<const Fireplace *> m_fireplaces;
+    std::vector<ConvertedMeasurements> m_results;
+    std::vector<bool> m_ready;
+    int m_nextToConvert = 0;
+    int m_nextToTake = 0;
+    int m_aheadLimit = 1;
+    bool m_stopping = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace Telvix
