@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Telvix {
 
@@ -66,12 +67,20 @@ struct CustomerDatabaseConverterSdCard::FolderReports
     bool hasDirInfo = false; // DirInfo.XML exists, whatever it is
     Customer customer;
     Fireplace fireplace;
-    std::set<QString> serialNumbers;
-    std::set<QString> instrumentTypes;
-    std::set<QString> manufacturers;
     QDate newestDate;
 
     bool belongsToFireplace() const { return hasDirInfoFile || hasInstrumentReport; }
+};
+
+// What all reports of a card tell about its instruments, collected from every
+// folder as it is read: sets do not care about the order, and kept per folder
+// they held thousands of copies of the same few texts.
+struct CustomerDatabaseConverterSdCard::CardFacts
+{
+    std::mutex mutex;
+    std::set<QString> serialNumbers;
+    std::set<QString> instrumentTypes;
+    std::set<QString> manufacturers;
 };
 
 void CustomerDatabaseConverterSdCard::reset()
@@ -126,8 +135,11 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     for (const QString &folder : qAsConst(folders))
         paths.append(root.filePath(folder));
     // Reading tens of thousands of small files is bound by waiting for each of them.
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(
-        paths.size(), [&paths](int i) { return readFolder(paths.at(i), QByteArrayLiteral("244")); });
+    CardFacts facts;
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(paths.size(), [&](int i) {
+        return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
+    });
+    takeFacts(facts);
     for (int i = 0; i < folders.size(); ++i) {
         FolderReports &folder = read[size_t(i)];
         if (!folder.belongsToFireplace())
@@ -154,8 +166,11 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
         lines.append(fields);
         paths.append(memory + QLatin1Char('/') + fourDigits(index));
     });
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(
-        paths.size(), [&paths](int i) { return readFolder(paths.at(i), QByteArrayLiteral("248")); });
+    CardFacts facts;
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(paths.size(), [&](int i) {
+        return readFolder(paths.at(i), QByteArrayLiteral("248"), facts);
+    });
+    takeFacts(facts);
     int autoIdCount = 0;
     for (int i = 0; i < lines.size(); ++i) {
         FolderReports &folder = read[size_t(i)];
@@ -189,7 +204,8 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
 }
 
 CustomerDatabaseConverterSdCard::FolderReports
-CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId)
+CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId,
+                                            CardFacts &facts)
 {
     FolderReports folder;
     const QString dirInfo = path + QLatin1Char('/') + dirInfoFileName;
@@ -205,7 +221,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         if (marker >= 0)
             folder.hasInstrumentReport = true;
         if (marker > 0)
-            readReport(report, serialNumberId, folder);
+            readReport(report, serialNumberId, folder, facts);
     }
     if (folder.hasDirInfo)
         readDirInfo(dirInfo, folder.customer, folder.fireplace);
@@ -213,11 +229,17 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
 }
 
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
-                                                 FolderReports &folder)
+                                                 FolderReports &folder, CardFacts &facts)
 {
-    folder.serialNumbers.insert(extractItem(report, serialNumberId));
-    folder.instrumentTypes.insert(extractItem(report, QByteArrayLiteral("241")));
-    folder.manufacturers.insert(extractItem(report, QByteArrayLiteral("240")));
+    QString serialNumber = extractItem(report, serialNumberId);
+    QString instrumentType = extractItem(report, QByteArrayLiteral("241"));
+    QString manufacturer = extractItem(report, QByteArrayLiteral("240"));
+    {
+        std::lock_guard<std::mutex> lock(facts.mutex);
+        facts.serialNumbers.insert(std::move(serialNumber));
+        facts.instrumentTypes.insert(std::move(instrumentType));
+        facts.manufacturers.insert(std::move(manufacturer));
+    }
     const QDate date = parseCardDate(extractItem(report, QByteArrayLiteral("1")));
     if (date.isValid() && (!folder.newestDate.isValid() || date > folder.newestDate))
         folder.newestDate = date;
@@ -226,11 +248,15 @@ void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const
     folder.fireplace.measurements.append(data1);
 }
 
+void CustomerDatabaseConverterSdCard::takeFacts(CardFacts &facts)
+{
+    serialNumbers.insert(facts.serialNumbers.begin(), facts.serialNumbers.end());
+    instrumentTypes.insert(facts.instrumentTypes.begin(), facts.instrumentTypes.end());
+    manufacturers.insert(facts.manufacturers.begin(), facts.manufacturers.end());
+}
+
 void CustomerDatabaseConverterSdCard::addFolder(FolderReports &folder)
 {
-    serialNumbers.insert(folder.serialNumbers.begin(), folder.serialNumbers.end());
-    instrumentTypes.insert(folder.instrumentTypes.begin(), folder.instrumentTypes.end());
-    manufacturers.insert(folder.manufacturers.begin(), folder.manufacturers.end());
     if (folder.newestDate.isValid() && folder.newestDate > m_newestDate)
         m_newestDate = folder.newestDate;
     folder.customer.fireplaces.append(std::move(folder.fireplace));

@@ -46,12 +46,15 @@ public:
 
 private:
     struct FolderReports;
+    struct CardFacts;
 
     bool readDevInfoCard();
     bool readDatabaseCard();
     // Safe on any thread: touches nothing but the folder and its result.
-    static FolderReports readFolder(const QString &folder, const QByteArray &serialNumberId);
-    static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder);
+    static FolderReports readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts);
+    static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder,
+                           CardFacts &facts);
+    void takeFacts(CardFacts &facts);
     // Folders are added in card order: the newest date so far goes with each customer.
     void addFolder(FolderReports &folder);
     void addCustomer(const Customer &customer);

@@ -9,11 +9,35 @@
 
 namespace Telvix {
 
+namespace {
+
+// The converter gives the elements at the outer level; inside a Fireplace of a
+// result file they sit three levels deep, each line indented by twelve blanks.
+void appendIndented(QByteArray &text, const QString &elements, QString &indented)
+{
+    const QLatin1String indentedLineEnd("\n            ");
+    indented.clear();
+    // Each result starts on a line of its own, like the elements around it.
+    if (!elements.startsWith(QLatin1Char('\n')))
+        indented.append(indentedLineEnd);
+    int lineStart = 0;
+    for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
+        indented.append(elements.constData() + lineStart, lineEnd - lineStart);
+        indented.append(indentedLineEnd);
+        lineStart = lineEnd + 1;
+    }
+    indented.append(elements.constData() + lineStart, elements.size() - lineStart);
+    text.append(indented.toUtf8());
+}
+
+} // namespace
+
 ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
 {
     ConvertedMeasurements converted;
     std::set<QString> fuelIds;
     QString elements;
+    QString indented;
     QStringList measurementFuelIds;
     for (const QByteArray &measurement : fireplace.measurements) {
         converter.convertToZiv(measurement, elements, measurementFuelIds);
@@ -21,9 +45,8 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
             if (!id.isEmpty())
                 fuelIds.insert(id);
         }
-        // A copy of its own size: the converter's text grew piece by piece.
         if (!elements.isEmpty())
-            converted.results.append(QString(elements.constData(), elements.size()));
+            appendIndented(converted.elements, elements, indented);
     }
     if (fuelIds.size() == 1)
         converted.fuelId = *fuelIds.begin();

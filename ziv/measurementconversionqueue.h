@@ -16,7 +16,8 @@ class StandaloneConverterData1Ziv;
 struct ConvertedMeasurements
 {
     QString fuelId; // empty unless all measurements name the same known fuel
-    QStringList results;
+    // The measurement elements as UTF-8 text, ready for their place in a result file.
+    QByteArray elements;
 };
 
 ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter);

@@ -82,28 +82,6 @@ bool readField(QXmlStreamReader &xml, Record &record, const Field (&fields)[N])
     return false;
 }
 
-// The converter gives the elements at the outer level; inside a Fireplace of a
-// result file they sit three levels deep, each line indented by twelve blanks.
-void writeMeasurementResults(QXmlStreamWriter &xml, const QStringList &results)
-{
-    const QLatin1String indentedLineEnd("\n            ");
-    QString indented;
-    for (const QString &elements : results) {
-        indented.clear();
-        // Each result starts on a line of its own, like the elements around it.
-        if (!elements.startsWith(QLatin1Char('\n')))
-            indented.append(indentedLineEnd);
-        int lineStart = 0;
-        for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
-            indented.append(elements.constData() + lineStart, lineEnd - lineStart);
-            indented.append(indentedLineEnd);
-            lineStart = lineEnd + 1;
-        }
-        indented.append(elements.constData() + lineStart, elements.size() - lineStart);
-        xml.device()->write(indented.toUtf8());
-    }
-}
-
 } // namespace
 
 QString xmlSafe(const QString &text)
@@ -175,8 +153,9 @@ void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
     if (!fuelId.isEmpty())
         writeFuel(xml, fuelId);
     writeBoiler(xml, fireplace);
+    // Already indented and encoded on the thread that converted them.
     if (converted)
-        writeMeasurementResults(xml, converted->results);
+        xml.device()->write(converted->elements);
     xml.writeEndElement();
 }
 

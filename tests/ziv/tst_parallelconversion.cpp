@@ -56,17 +56,18 @@ void TestParallelConversion::resultsMatchOneConverterInOrder()
     QVector<ConvertedMeasurements> expected;
     for (const Fireplace &fireplace : cards)
         expected.append(convertMeasurements(fireplace, converter));
-    QCOMPARE(expected.at(7).results.size(), 2);
-    QVERIFY(expected.at(7).results.at(0) != expected.at(7).results.at(1));
+    QCOMPARE(expected.at(7).elements.count("<OilGasMeasurement>"), 2);
+    QVERIFY(expected.at(7).elements.contains(">1070<"));
+    QVERIFY(expected.at(7).elements.contains(">1071<"));
     QVERIFY(!expected.at(1).fuelId.isEmpty());
 
     MeasurementConversionQueue queue(pointers(cards));
     for (int i = 0; i < cards.size(); ++i) {
         const ConvertedMeasurements converted = queue.takeNext();
-        QCOMPARE(converted.results, expected.at(i).results);
+        QCOMPARE(converted.elements, expected.at(i).elements);
         QCOMPARE(converted.fuelId, expected.at(i).fuelId);
     }
-    QVERIFY(queue.takeNext().results.isEmpty());
+    QVERIFY(queue.takeNext().elements.isEmpty());
 }
 
 void TestParallelConversion::queueCanBeLeftEarlyOrEmpty()
@@ -79,7 +80,7 @@ void TestParallelConversion::queueCanBeLeftEarlyOrEmpty()
             queue.takeNext();
     }
     MeasurementConversionQueue empty({});
-    QVERIFY(empty.takeNext().results.isEmpty());
+    QVERIFY(empty.takeNext().elements.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestParallelConversion)
