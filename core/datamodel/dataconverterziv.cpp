@@ -53,29 +53,71 @@ QString zivAverage(int averageSeconds)
     }
 }
 
+// Plain decimals such as "-12.5", which nearly every value is, need no general
+// number conversion; everything else (and any number long enough to overflow) is
+// left to QString's rules.
+bool isPlainDecimal(const QString &value)
+{
+    if (value.size() > 16)
+        return false;
+    const QChar *c = value.constData();
+    const QChar *const end = c + value.size();
+    const auto isDigit = [](QChar d) { return d >= QLatin1Char('0') && d <= QLatin1Char('9'); };
+    if (c != end && *c == QLatin1Char('-'))
+        ++c;
+    if (c == end || !isDigit(*c))
+        return false;
+    if (*c == QLatin1Char('0'))
+        ++c;
+    else
+        while (c != end && isDigit(*c))
+            ++c;
+    if (c == end)
+        return true;
+    if (*c != QLatin1Char('.') || ++c == end)
+        return false;
+    while (c != end && isDigit(*c))
+        ++c;
+    return c == end;
+}
+
 bool isReal(const QString &value)
 {
+    if (isPlainDecimal(value))
+        return true;
     bool ok = false;
     value.toDouble(&ok);
     return ok;
 }
 
+void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
+                       Applications applications)
+{
+    if (!contains(applications, item.measurementApplication) || !isReal(item.value))
+        return;
+    const QString unit = zivUnit(item.unit);
+    const QString average = zivAverage(item.averageSeconds);
+    if (unit.isEmpty() || average.isEmpty())
+        return;
+    xml.writeStartElement(element);
+    xml.writeAttribute(QStringLiteral("Unit"), unit);
+    xml.writeAttribute(QStringLiteral("Average"), average);
+    xml.writeCharacters(item.value);
+    xml.writeEndElement();
+}
+
+// Items of fixed ids are read in place: copying them into lists took a tenth of a document.
+void writeValueElements(XmlTextWriter &xml, const QString &element, const StructuredDataModel &data,
+                        ItemIds::Set ids, Applications applications)
+{
+    data.forEachItemOf(ids, [&](const DataItem &item) { writeValueElement(xml, element, item, applications); });
+}
+
 void writeValueElements(XmlTextWriter &xml, const QString &element, const QList<DataItem> &items,
                         Applications applications)
 {
-    for (const DataItem &item : items) {
-        if (!contains(applications, item.measurementApplication) || !isReal(item.value))
-            continue;
-        const QString unit = zivUnit(item.unit);
-        const QString average = zivAverage(item.averageSeconds);
-        if (unit.isEmpty() || average.isEmpty())
-            continue;
-        xml.writeStartElement(element);
-        xml.writeAttribute(QStringLiteral("Unit"), unit);
-        xml.writeAttribute(QStringLiteral("Average"), average);
-        xml.writeCharacters(item.value);
-        xml.writeEndElement();
-    }
+    for (const DataItem &item : items)
+        writeValueElement(xml, element, item, applications);
 }
 
 void writeDateAndTime(XmlTextWriter &xml, const StructuredDataModel &data)
@@ -90,35 +132,32 @@ void writeDateAndTime(XmlTextWriter &xml, const StructuredDataModel &data)
 
 void writeO2Reference(XmlTextWriter &xml, const StructuredDataModel &data)
 {
-    const QList<DataItem> items = data.o2Reference();
-    for (const DataItem &item : items) {
+    data.forEachItemOf(ItemIds::o2Reference, [&](const DataItem &item) {
         if (contains(gasApplications, item.measurementApplication) && isReal(item.value)
             && item.unit == UnitVolPercent)
             xml.writeTextElement(QStringLiteral("O2Ref"), item.value);
-    }
+    });
 }
 
 void writeOilDerivative(XmlTextWriter &xml, const StructuredDataModel &data)
 {
-    const QList<DataItem> items = data.oilResidue();
-    for (const DataItem &item : items) {
+    data.forEachItemOf(ItemIds::oilResidue, [&](const DataItem &item) {
         const bool flag = item.value == QLatin1String("true") || item.value == QLatin1String("false")
             || item.value == QLatin1String("1") || item.value == QLatin1String("0");
         if (contains(gasApplications, item.measurementApplication) && flag && item.unit == UnitNone)
             xml.writeTextElement(QStringLiteral("OilDeriv"), item.value);
-    }
+    });
 }
 
 void writeDuration(XmlTextWriter &xml, const StructuredDataModel &data)
 {
-    const QList<DataItem> items = data.measurementTime();
-    for (const DataItem &item : items) {
+    data.forEachItemOf(ItemIds::measurementTime, [&](const DataItem &item) {
         const QTime duration = DateTimeText::minutesSecondsFromText(item.value);
         if (contains(gasApplications, item.measurementApplication) && duration.isValid()) {
             const int seconds = duration.minute() * 60 + duration.second();
             xml.writeTextElement(QStringLiteral("Duration"), QString::number(seconds));
         }
-    }
+    });
 }
 
 } // namespace
@@ -267,37 +306,37 @@ void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const Structur
     writeDateAndTime(xml, data);
     writeO2Reference(xml, data);
     const auto gas = gasApplications;
-    writeValueElements(xml, QStringLiteral("O2"), data.o2(), gas);
-    writeValueElements(xml, QStringLiteral("Lambda"), data.excessAir(), gas);
-    writeValueElements(xml, QStringLiteral("CO2"), data.co2(), gas);
-    writeValueElements(xml, QStringLiteral("CO_Dil"), data.co(), gas);
+    writeValueElements(xml, QStringLiteral("O2"), data, ItemIds::o2, gas);
+    writeValueElements(xml, QStringLiteral("Lambda"), data, ItemIds::excessAir, gas);
+    writeValueElements(xml, QStringLiteral("CO2"), data, ItemIds::co2, gas);
+    writeValueElements(xml, QStringLiteral("CO_Dil"), data, ItemIds::co, gas);
     writeValueElements(xml, QStringLiteral("CO_Norm"), data.coReferenced(), gas);
     writeValueElements(xml, QStringLiteral("CO_Norm_Mgkwh"), data.coReferencedMgKwh(), gas);
-    writeValueElements(xml, QStringLiteral("NO_Dil"), data.no(), gas);
-    writeValueElements(xml, QStringLiteral("NO_Norm"), data.noReferenced(), gas);
-    writeValueElements(xml, QStringLiteral("NO2_Dil"), data.no2(), gas);
-    writeValueElements(xml, QStringLiteral("NO2_Norm"), data.no2Referenced(), gas);
-    writeValueElements(xml, QStringLiteral("NOx_Dil"), data.nox(), gas);
-    writeValueElements(xml, QStringLiteral("NOx_Norm"), data.noxReferenced(), gas);
-    writeValueElements(xml, QStringLiteral("SO2_Dil"), data.so2(), gas);
-    writeValueElements(xml, QStringLiteral("SO2_Norm"), data.so2Referenced(), gas);
-    writeValueElements(xml, QStringLiteral("T_Air"), data.temperature2(), gas);
-    writeValueElements(xml, QStringLiteral("T_Flue"), data.temperature1(), gas);
-    writeValueElements(xml, QStringLiteral("Q_Flue"), data.losses(), gas);
-    writeValueElements(xml, QStringLiteral("Efficiency"), data.efficiency(), gas);
-    writeValueElements(xml, QStringLiteral("T_Dew"), data.dewPoint(), gas);
-    writeValueElements(xml, QStringLiteral("P_Draft"), data.pressure(), gas);
-    writeValueElements(xml, QStringLiteral("O2_Exh"), data.o2(), exhaustApplications);
-    writeValueElements(xml, QStringLiteral("CO_Dil_Exh"), data.coCrossSection(), exhaustApplications);
+    writeValueElements(xml, QStringLiteral("NO_Dil"), data, ItemIds::no, gas);
+    writeValueElements(xml, QStringLiteral("NO_Norm"), data, ItemIds::noReferenced, gas);
+    writeValueElements(xml, QStringLiteral("NO2_Dil"), data, ItemIds::no2, gas);
+    writeValueElements(xml, QStringLiteral("NO2_Norm"), data, ItemIds::no2Referenced, gas);
+    writeValueElements(xml, QStringLiteral("NOx_Dil"), data, ItemIds::nox, gas);
+    writeValueElements(xml, QStringLiteral("NOx_Norm"), data, ItemIds::noxReferenced, gas);
+    writeValueElements(xml, QStringLiteral("SO2_Dil"), data, ItemIds::so2, gas);
+    writeValueElements(xml, QStringLiteral("SO2_Norm"), data, ItemIds::so2Referenced, gas);
+    writeValueElements(xml, QStringLiteral("T_Air"), data, ItemIds::temperature2, gas);
+    writeValueElements(xml, QStringLiteral("T_Flue"), data, ItemIds::temperature1, gas);
+    writeValueElements(xml, QStringLiteral("Q_Flue"), data, ItemIds::losses, gas);
+    writeValueElements(xml, QStringLiteral("Efficiency"), data, ItemIds::efficiency, gas);
+    writeValueElements(xml, QStringLiteral("T_Dew"), data, ItemIds::dewPoint, gas);
+    writeValueElements(xml, QStringLiteral("P_Draft"), data, ItemIds::pressure, gas);
+    writeValueElements(xml, QStringLiteral("O2_Exh"), data, ItemIds::o2, exhaustApplications);
+    writeValueElements(xml, QStringLiteral("CO_Dil_Exh"), data, ItemIds::coCrossSection, exhaustApplications);
     writeValueElements(xml, QStringLiteral("CO_Norm_Exh"), data.coReferenced(), exhaustApplications);
     writeValueElements(xml, QStringLiteral("O2_Diff_Ring"), data.o2AnnularGapDifference(), ringApplications);
-    writeValueElements(xml, QStringLiteral("P_Ring"), data.draftAnnularGap(), ringApplications);
-    writeValueElements(xml, QStringLiteral("T_Ring"), data.temperatureAirAnnularGap(), ringApplications);
-    writeValueElements(xml, QStringLiteral("Soot_1"), data.smokeNumber1(), gas);
-    writeValueElements(xml, QStringLiteral("Soot_2"), data.smokeNumber2(), gas);
-    writeValueElements(xml, QStringLiteral("Soot_3"), data.smokeNumber3(), gas);
+    writeValueElements(xml, QStringLiteral("P_Ring"), data, ItemIds::draftAnnularGap, ringApplications);
+    writeValueElements(xml, QStringLiteral("T_Ring"), data, ItemIds::temperatureAirAnnularGap, ringApplications);
+    writeValueElements(xml, QStringLiteral("Soot_1"), data, ItemIds::smokeNumber1, gas);
+    writeValueElements(xml, QStringLiteral("Soot_2"), data, ItemIds::smokeNumber2, gas);
+    writeValueElements(xml, QStringLiteral("Soot_3"), data, ItemIds::smokeNumber3, gas);
     writeOilDerivative(xml, data);
-    writeValueElements(xml, QStringLiteral("T_Boiler"), data.temperatureBoiler(), gas);
+    writeValueElements(xml, QStringLiteral("T_Boiler"), data, ItemIds::temperatureBoiler, gas);
     xml.writeEndElement();
 }
 
@@ -308,15 +347,15 @@ void DataConverterZiv::writeSolidMeasurement(XmlTextWriter &xml, const Structure
     writeO2Reference(xml, data);
     writeDuration(xml, data);
     const auto gas = gasApplications;
-    writeValueElements(xml, QStringLiteral("O2"), data.o2(), gas);
-    writeValueElements(xml, QStringLiteral("CO_Dil"), data.co(), gas);
-    writeValueElements(xml, QStringLiteral("CO_Norm"), data.coEmissionReferenced(), gas);
-    writeValueElements(xml, QStringLiteral("Dust_Dil"), data.dust(), gas);
-    writeValueElements(xml, QStringLiteral("Dust_Norm"), data.dustEmissionReferenced(), gas);
-    writeValueElements(xml, QStringLiteral("T_Air"), data.temperature2(), gas);
-    writeValueElements(xml, QStringLiteral("T_Flue"), data.temperature1(), gas);
-    writeValueElements(xml, QStringLiteral("P_Draft"), data.pressure(), gas);
-    writeValueElements(xml, QStringLiteral("T_Boiler"), data.temperatureBoiler(), gas);
+    writeValueElements(xml, QStringLiteral("O2"), data, ItemIds::o2, gas);
+    writeValueElements(xml, QStringLiteral("CO_Dil"), data, ItemIds::co, gas);
+    writeValueElements(xml, QStringLiteral("CO_Norm"), data, ItemIds::coEmissionReferenced, gas);
+    writeValueElements(xml, QStringLiteral("Dust_Dil"), data, ItemIds::dust, gas);
+    writeValueElements(xml, QStringLiteral("Dust_Norm"), data, ItemIds::dustEmissionReferenced, gas);
+    writeValueElements(xml, QStringLiteral("T_Air"), data, ItemIds::temperature2, gas);
+    writeValueElements(xml, QStringLiteral("T_Flue"), data, ItemIds::temperature1, gas);
+    writeValueElements(xml, QStringLiteral("P_Draft"), data, ItemIds::pressure, gas);
+    writeValueElements(xml, QStringLiteral("T_Boiler"), data, ItemIds::temperatureBoiler, gas);
     xml.writeEndElement();
 }
 

@@ -7,7 +7,62 @@
 #include <QStringList>
 #include <QTime>
 
+#include <initializer_list>
+
 namespace Telvix {
+
+// The ids behind each accessor of a fixed id set, in the order the accessor gives
+// their items.
+namespace ItemIds {
+using Set = std::initializer_list<int>;
+inline const Set coMax = {83};
+inline const Set diameter = {125, 126, 127, 128};
+inline const Set measurementTime = {210};
+inline const Set o2Reference = {66};
+inline const Set oilResidue = {78};
+inline const Set oilPressure = {195};
+inline const Set power = {129};
+inline const Set smokeNumber1 = {75};
+inline const Set smokeNumber2 = {76};
+inline const Set smokeNumber3 = {77};
+inline const Set temperatureBoiler = {81};
+inline const Set volume = {170};
+inline const Set co = {27, 28, 29, 30, 31};
+inline const Set coAnnularGap = {147};
+inline const Set coCrossSection = {118};
+inline const Set coEmissionReferenced = {61, 112, 134};
+inline const Set co2 = {32, 33, 34, 35, 36};
+inline const Set dewPoint = {24};
+inline const Set draftAnnularGap = {148};
+inline const Set dust = {152};
+inline const Set dustEmissionReferenced = {150};
+inline const Set efficiency = {62};
+inline const Set excessAir = {65};
+inline const Set h2 = {37, 38, 39, 40, 41};
+inline const Set losses = {64};
+inline const Set no = {42, 43, 44, 45};
+inline const Set noReferenced = {59, 137, 138, 139};
+inline const Set no2 = {50, 51, 52, 53};
+inline const Set no2Referenced = {166, 167, 168, 169};
+inline const Set nox = {46, 47, 48, 49};
+inline const Set noxReferenced = {60, 143, 144, 145};
+inline const Set o2 = {26};
+inline const Set o2AnnularGap = {146};
+inline const Set pressure = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+inline const Set pressureMax = {102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
+inline const Set pressureMin = {92, 93, 94, 95, 96, 97, 98, 99, 100, 101};
+inline const Set so2 = {54, 55, 56, 57};
+inline const Set so2Referenced = {119, 140, 141, 142};
+inline const Set temperature1 = {5};
+inline const Set temperature1Max = {86};
+inline const Set temperature1Min = {84};
+inline const Set temperature2 = {7};
+inline const Set temperature2Max = {90};
+inline const Set temperature2Min = {88};
+inline const Set temperature3 = {120};
+inline const Set temperatureAirAnnularGap = {149};
+inline const Set volumeFlow = {117, 130, 133, 160, 161, 162, 163, 164, 165};
+} // namespace ItemIds
 
 // Typed read accessors over one data set. Classes that keep their data elsewhere
 // (the live data model, an instrument's combined data) override currentData().
@@ -87,6 +142,18 @@ public:
     QList<DataItem> coReferenced() const;
     QList<DataItem> coReferencedMgKwh() const;
     QList<DataItem> o2AnnularGapDifference() const;
+
+    // Calls take with every item of the ids, in the order an accessor of these ids
+    // gives them, without copying the items: for readers of many items per answer.
+    template<typename Take>
+    void forEachItemOf(std::initializer_list<int> ids, Take take) const
+    {
+        const DataMultiHash data = currentData();
+        for (const int id : ids) {
+            for (auto it = data.constFind(id); it != data.constEnd() && it.key() == id; ++it)
+                take(it.value());
+        }
+    }
 
 private:
     QString newestValue(int id) const;

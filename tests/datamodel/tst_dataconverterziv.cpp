@@ -95,6 +95,8 @@ private slots:
     void valueCodes_data();
     void valueCodes();
     void repeatedBlocksAndSkippedValues();
+    void valuesAreWrittenWhenTheyAreNumbers_data();
+    void valuesAreWrittenWhenTheyAreNumbers();
     void oilDerivativeAndDuration();
     void escapesTexts();
     void measurementElementsAndFuelIds();
@@ -295,6 +297,31 @@ void TestDataConverterZiv::repeatedBlocksAndSkippedValues()
              (QStringList{oilGas + "/CO_Dil{Unit=UNIT_PPM,Average=AVG_NONE}=200",
                           oilGas + "/CO_Dil{Unit=UNIT_PPM,Average=AVG_NONE}=100"}));
     QVERIFY(measurementLines(set, QStringLiteral("OilGasMeasurement/O2")).isEmpty());
+}
+
+// A value is written exactly when it reads as a number by QString's rules, whether
+// it takes the short way for plain decimals or the general conversion.
+void TestDataConverterZiv::valuesAreWrittenWhenTheyAreNumbers_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const char *value : {"4.6", "-4.6", "0", "-0", "0.0", "120", "007", "00.5", "4.", ".5", "-.5", "+4.6",
+                              "4.6.1", "4,6", "1e3", "1E-2", "-", ".", "", "inf", "nan", "0x10", "12a",
+                              "1234567890123456", "12345678901234567890"})
+        QTest::newRow(value) << QString::fromLatin1(value);
+    QTest::newRow("overflowing") << QStringLiteral("1") + QString(400, QLatin1Char('0'));
+}
+
+void TestDataConverterZiv::valuesAreWrittenWhenTheyAreNumbers()
+{
+    QFETCH(QString, value);
+    DataMultiHash set = parseLines({"115;10", "67;Erdgas", "26;4.6"});
+    set.find(26)->value = value;
+    bool number = false;
+    value.toDouble(&number);
+    const QStringList written = measurementLines(set, QStringLiteral("OilGasMeasurement/O2{"));
+    QCOMPARE(written.size(), number ? 1 : 0);
+    if (number)
+        QVERIFY2(written.first().endsWith(QStringLiteral("}=") + value), qPrintable(written.first()));
 }
 
 void TestDataConverterZiv::oilDerivativeAndDuration()
