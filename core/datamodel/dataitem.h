@@ -46,6 +46,14 @@ QList<DataItem> sortedByIndex(const DataMultiHash &set);
 // The items of id, newest first.
 inline QList<DataItem> itemsOf(const DataMultiHash &set, int id) { return set.values(id); }
 
+// Calls take with every item of id, newest first, without copying the items.
+template<typename Take>
+void forEachItemOf(const DataMultiHash &set, int id, Take take)
+{
+    for (auto it = set.constFind(id); it != set.constEnd() && it.key() == id; ++it)
+        take(it.value());
+}
+
 } // namespace Telvix
 
 Q_DECLARE_METATYPE(Telvix::DataItem)

@@ -8,20 +8,12 @@ namespace Telvix {
 
 namespace {
 
-// Calls take with every item of id, newest first, without copying the items.
-template<typename Take>
-void forEachItem(const DataMultiHash &data, int id, Take take)
-{
-    for (auto it = data.constFind(id); it != data.constEnd() && it.key() == id; ++it)
-        take(it.value());
-}
-
 QList<DataItem> collect(const DataMultiHash &data, std::initializer_list<int> ids)
 {
     // Straight from the set: a list per id appended to the result would copy every item twice.
     QList<DataItem> items;
     for (int id : ids)
-        forEachItem(data, id, [&items](const DataItem &item) { items.append(item); });
+        forEachItemOf(data, id, [&items](const DataItem &item) { items.append(item); });
     return items;
 }
 
@@ -68,7 +60,7 @@ QString StructuredDataModel::serialNumber() const { return newestValue(248); }
 QList<R8800MeasurementApplication> StructuredDataModel::measurementApplications() const
 {
     QList<R8800MeasurementApplication> applications;
-    forEachItem(currentData(), 115,
+    Telvix::forEachItemOf(currentData(), 115,
                 [&](const DataItem &item) { applications.append(applicationFromText(item.value)); });
     return applications;
 }
@@ -76,7 +68,7 @@ QList<R8800MeasurementApplication> StructuredDataModel::measurementApplications(
 QList<QDate> StructuredDataModel::dates() const
 {
     QList<QDate> dates;
-    forEachItem(currentData(), 1, [&](const DataItem &item) {
+    Telvix::forEachItemOf(currentData(), 1, [&](const DataItem &item) {
         // Two-digit years read as 19xx; the instruments were built this century.
         const QDate date = DateTimeText::dateFromShortYear(item.value);
         dates.append(date.isValid() ? date.addYears(100) : QDate());
@@ -87,14 +79,14 @@ QList<QDate> StructuredDataModel::dates() const
 QList<QTime> StructuredDataModel::times() const
 {
     QList<QTime> times;
-    forEachItem(currentData(), 2, [&](const DataItem &item) { times.append(DateTimeText::timeFromText(item.value)); });
+    Telvix::forEachItemOf(currentData(), 2, [&](const DataItem &item) { times.append(DateTimeText::timeFromText(item.value)); });
     return times;
 }
 
 QStringList StructuredDataModel::fuels() const
 {
     QStringList fuels;
-    forEachItem(currentData(), 67, [&](const DataItem &item) { fuels.append(item.value); });
+    Telvix::forEachItemOf(currentData(), 67, [&](const DataItem &item) { fuels.append(item.value); });
     return fuels;
 }
 

@@ -149,10 +149,8 @@ public:
     void forEachItemOf(std::initializer_list<int> ids, Take take) const
     {
         const DataMultiHash data = currentData();
-        for (const int id : ids) {
-            for (auto it = data.constFind(id); it != data.constEnd() && it.key() == id; ++it)
-                take(it.value());
-        }
+        for (const int id : ids)
+            Telvix::forEachItemOf(data, id, take);
     }
 
 private:
