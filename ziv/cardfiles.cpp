@@ -27,8 +27,8 @@ bool isBlockMarkerAt(const QByteArray &report, int start)
         && std::memcmp(report.constData() + start, blockMarker.constData(), size_t(blockMarker.size())) == 0;
 }
 
-// Markers are found through their control character, which nothing else in a
-// report uses: a search for the rare byte beats a general search for the marker.
+// Markers are found through their control character, which a report hardly holds
+// anywhere else: a search for the rare byte beats a general search for the marker.
 int firstBlockMarker(const QByteArray &report)
 {
     for (int at = report.indexOf(blockMarkerControl); at >= 0; at = report.indexOf(blockMarkerControl, at + 1)) {
