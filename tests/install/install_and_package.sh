@@ -89,6 +89,24 @@ metainfo=$(grep '\.metainfo\.xml$' "$manifest")
 desktop-file-validate "$prefix/$desktop" || fail "desktop-file-validate $desktop"
 appstreamcli validate --no-net "$prefix/$metainfo" || fail "appstreamcli validate $metainfo"
 
+# Neither the built nor the installed programs look for libraries in the current
+# folder, which an empty or relative search path entry would make them do.
+check_library_paths() {
+    find "$1" -type f -perm -u+x > "$work/programs.txt"
+    while IFS= read -r program; do
+        readelf -d "$program" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p' \
+            | awk -F: '{ for (i = 1; i <= NF; ++i) print "[" $i "]" }' > "$work/paths.txt"
+        while IFS= read -r entry; do
+            case "$entry" in
+                \[/*|\[\$ORIGIN*) ;;
+                *) fail "$program looks for libraries in the current folder: search path entry $entry" ;;
+            esac
+        done < "$work/paths.txt"
+    done < "$work/programs.txt"
+}
+check_library_paths "$build/bin"
+check_library_paths "$prefix"
+
 # The installed programs load nothing from the build tree.
 for program in "$bin/Telvix_live" "$bin/Telvix_ZIV"; do
     ldd "$program" > "$work/ldd.txt"
