@@ -24,16 +24,28 @@ const QDate baseDate(1900, 1, 1);
 // A legitimate table has 1,000 short lines.
 constexpr qint64 maximumTableSize = 4 * 1024 * 1024;
 
-QFileInfoList reportFiles(const QString &folder)
-{
-    // Only plain files: a link could lead off the card, a pipe would block the read.
-    return QDir(folder).entryInfoList({QStringLiteral("*.htm")}, QDir::Files | QDir::NoSymLinks,
-                                      QDir::Name);
-}
-
 bool isReportFile(const QFileInfo &file)
 {
-    return file.suffix().toUpper() == QLatin1String("HTM");
+    return file.suffix().compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
+}
+
+// Report files in name order. They are picked by their suffix here rather than by a
+// name filter of the listing, which would compile its pattern anew for every folder.
+QFileInfoList reportFiles(const QString &folder)
+{
+    QFileInfoList reports;
+    // Only plain files: a link could lead off the card, a pipe would block the read.
+    QDirIterator entries(folder, QDir::Files | QDir::NoSymLinks);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (isReportFile(entry))
+            reports.append(entry);
+    }
+    // One folder: the paths differ only in the names.
+    std::sort(reports.begin(), reports.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return a.filePath() < b.filePath(); });
+    return reports;
 }
 
 QString fourDigits(int number)
@@ -215,7 +227,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
     QByteArray report; // one buffer for all reports of the folder
     const QFileInfoList reports = reportFiles(path);
     for (const QFileInfo &file : reports) {
-        if (!isReportFile(file) || !readCardFile(file, report))
+        if (!readCardFile(file, report))
             continue;
         const int marker = report.indexOf(reportMarker);
         if (marker >= 0)
