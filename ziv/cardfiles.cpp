@@ -9,7 +9,11 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "datetimetext.h"
 
@@ -46,6 +50,32 @@ int lastBlockMarker(const QByteArray &report)
             return at - blockMarkerControlOffset;
     }
     return -1;
+}
+
+// Reads to the end into the buffer's existing room, growing it when it fills up.
+bool readAll(int fd, QByteArray &bytes, qint64 maximumSize)
+{
+    // Room for one byte more than allowed tells a file that is too large.
+    const int limit = int(std::min<qint64>(maximumSize, maximumCardFileSize)) + 1;
+    bytes.resize(std::min(std::max(bytes.capacity(), 16 * 1024), limit));
+    int size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size == limit)
+                return false;
+            bytes.resize(int(std::min<qint64>(qint64(size) * 2, limit)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        size += int(got);
+    }
+    bytes.resize(size);
+    return true;
 }
 
 void removeLineBreaks(QByteArray &text)
@@ -95,26 +125,19 @@ bool readLatin1File(const QFileInfo &info, QString &text)
     return true;
 }
 
-bool readCardFile(const QFileInfo &info, QByteArray &bytes)
+bool readCardFile(const QFileInfo &info, QByteArray &bytes, qint64 maximumSize)
 {
     // Checked before opening: opening a pipe would block.
     if (!info.isFile())
         return false;
-    // Unbuffered and sized once: a card holds tens of thousands of small files, and
-    // a read buffer or a second size query per file shows in reading a whole card.
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Read straight through the system: a card holds tens of thousands of small
+    // files, and a file object with its size queries costs more than the read.
+    const int fd = ::open(QFile::encodeName(info.filePath()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    const qint64 size = file.size();
-    if (size > maximumCardFileSize)
-        return false;
-    bytes.resize(int(size));
-    const qint64 read = file.read(bytes.data(), size);
-    if (read < 0 || file.error() != QFileDevice::NoError)
-        return false;
-    // A file that shrank meanwhile gives what is left of it.
-    bytes.resize(int(read));
-    return true;
+    const bool read = readAll(fd, bytes, maximumSize);
+    ::close(fd);
+    return read;
 }
 
 QByteArray toLatin1WithReplacement(const QString &text)
@@ -227,13 +250,16 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
 
 bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace)
 {
-    QFile file(fileName);
-    return openXmlInput(file) && readDirInfo(file, customer, fireplace);
+    // Parsed from memory: a stream reader on a file reads it through buffers several
+    // times the size of such a small document.
+    QByteArray document;
+    return readCardFile(QFileInfo(fileName), document, maximumXmlInputSize)
+        && readDirInfo(document, customer, fireplace);
 }
 
-bool readDirInfo(QIODevice &device, Customer &customer, Fireplace &fireplace)
+bool readDirInfo(const QByteArray &document, Customer &customer, Fireplace &fireplace)
 {
-    QXmlStreamReader xml(&device);
+    QXmlStreamReader xml(document);
     prepareXmlReader(xml);
     Customer readCustomer;
     Fireplace readFireplace;

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QString>
 
-class QIODevice;
-
 namespace Telvix {
 
 // Card text files beyond this size are treated as unreadable: no report, table or
@@ -20,7 +18,7 @@ bool readLatin1File(const QString &fileName, QString &text);
 // The same for a file whose kind a directory listing already told.
 bool readLatin1File(const QFileInfo &file, QString &text);
 // The same file's bytes undecoded, for the reports that are searched and kept as bytes.
-bool readCardFile(const QFileInfo &file, QByteArray &bytes);
+bool readCardFile(const QFileInfo &file, QByteArray &bytes, qint64 maximumSize = maximumCardFileSize);
 // Encodes as ISO 8859-1, writing "?" for every character outside it.
 QByteArray toLatin1WithReplacement(const QString &text);
 // Writes the text as ISO 8859-1, replacing the file; false on any write error.
@@ -41,6 +39,6 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
 // Fills customer and fireplace from a DirInfo.XML; both stay untouched when the file
 // is unreadable, not well-formed or not a DirInfoFromPC document. Measurements are kept.
 bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace);
-bool readDirInfo(QIODevice &device, Customer &customer, Fireplace &fireplace);
+bool readDirInfo(const QByteArray &document, Customer &customer, Fireplace &fireplace);
 
 } // namespace Telvix

@@ -27,6 +27,8 @@ private slots:
     void latin1ReplacesWhatItCannotHold();
     void singleLineTurnsBreaksIntoBlanks();
     void readLatin1FileRefusesWhatIsNoPlainFile();
+    void readCardFileReusesItsBuffer_data();
+    void readCardFileReusesItsBuffer();
     void sanitizeFolderName_data();
     void sanitizeFolderName();
     void dirInfoRoundTrip();
@@ -149,6 +151,46 @@ void TestCardFiles::readLatin1FileRefusesWhatIsNoPlainFile()
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     QVERIFY(!readLatin1File(QString::fromLocal8Bit(fifo), text));
     QVERIFY(!readLatin1File(QStringLiteral("/dev/zero"), text));
+}
+
+void TestCardFiles::readCardFileReusesItsBuffer_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << maximumCardFileSize << true;
+    QTest::newRow("one byte") << 1 << maximumCardFileSize << true;
+    QTest::newRow("16 KiB - 1") << 16 * 1024 - 1 << maximumCardFileSize << true;
+    QTest::newRow("16 KiB") << 16 * 1024 << maximumCardFileSize << true;
+    QTest::newRow("16 KiB + 1") << 16 * 1024 + 1 << maximumCardFileSize << true;
+    QTest::newRow("larger than the last file") << 300 * 1024 << maximumCardFileSize << true;
+    QTest::newRow("exactly the limit") << 1000 << qint64(1000) << true;
+    QTest::newRow("one byte over the limit") << 1001 << qint64(1000) << false;
+    QTest::newRow("far over the limit") << 100 * 1024 << qint64(1000) << false;
+}
+
+// One buffer serves all reports of a folder: a file read after a larger one must
+// come back whole and without the larger one's tail.
+void TestCardFiles::readCardFileReusesItsBuffer()
+{
+    QFETCH(int, size);
+    QFETCH(qint64, limit);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    QByteArray expected(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        expected[i] = char('a' + i % 26);
+    const QString larger = dir.filePath(QStringLiteral("larger.htm"));
+    const QString file = dir.filePath(QStringLiteral("file.htm"));
+    QVERIFY(writeFile(larger, QByteArray(200 * 1024, '#')));
+    QVERIFY(writeFile(file, expected));
+
+    QByteArray buffer;
+    QVERIFY(readCardFile(QFileInfo(larger), buffer));
+    QCOMPARE(buffer.size(), 200 * 1024);
+    QCOMPARE(readCardFile(QFileInfo(file), buffer, limit), read);
+    if (read)
+        QCOMPARE(buffer, expected);
 }
 
 void TestCardFiles::sanitizeFolderName_data()
