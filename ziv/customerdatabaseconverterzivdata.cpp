@@ -3,6 +3,7 @@
 #include "zivxmlforms.h"
 
 #include "measurementconversionqueue.h"
+#include "earlywriteback.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -218,6 +219,8 @@ void CustomerDatabaseConverterZivData::writeCustomers()
             fireplaces.push_back(&fireplace);
     }
     MeasurementConversionQueue conversions(std::move(fireplaces));
+    // A full card's result runs to tens of megabytes: the disk writes them meanwhile.
+    EarlyWriteback writeback(m_output);
     for (const Customer &customer : qAsConst(customers)) {
         m_xml.writeStartElement(QStringLiteral("Customer"));
         m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
@@ -225,6 +228,7 @@ void CustomerDatabaseConverterZivData::writeCustomers()
         for (const Fireplace &fireplace : customer.fireplaces) {
             const ConvertedMeasurements converted = conversions.takeNext();
             writeFireplace(m_xml, fireplace, &converted);
+            writeback.partWritten();
         }
         m_xml.writeEndElement();
     }

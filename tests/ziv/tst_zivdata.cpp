@@ -47,6 +47,7 @@ private slots:
     void instrumentOfCards();
     void errorText();
     void customersWithMeasurementResults();
+    void resultOfSeveralMegabytesIsWrittenWhole();
     void outputThatCannotBeWritten();
     void cardTextWithControlCharactersStaysWellFormed();
 };
@@ -330,6 +331,40 @@ void TestZivData::customersWithMeasurementResults()
     QCOMPARE(o2.attribute(QStringLiteral("Unit")), QStringLiteral("UNIT_VOL_PERCENT"));
     // The inserted results sit at the depth of the fireplace's other children.
     QVERIFY(bytes.contains("\n            <OilGasMeasurement>\n                <Date>2015-06-30</Date>"));
+}
+
+// Large results are handed to the disk while they are written; every part must
+// still arrive once and in its place.
+void TestZivData::resultOfSeveralMegabytesIsWrittenWhole()
+{
+    const QByteArray koronta = recordText(demoAnswer(QStringLiteral("measurement_KorontaSTX.txt"))).toLatin1();
+    const int fireplaceCount = 1200;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xml"));
+    CustomerDatabaseConverterZivData report;
+    Customer customer;
+    customer.customerId = QStringLiteral("K1");
+    customer.fireplaces.resize(fireplaceCount);
+    for (int i = 0; i < fireplaceCount; ++i) {
+        customer.fireplaces[i].fireplaceNumber = QString::number(i + 1);
+        customer.fireplaces[i].measurements = {koronta, koronta};
+    }
+    report.customers = {customer};
+    QVERIFY(report.openOutput(path, QStringLiteral("InstrumentToPc")));
+    report.writeCustomers();
+    QVERIFY(report.closeOutput());
+
+    const QByteArray bytes = readFile(path);
+    QVERIFY2(bytes.size() > 3 * 1024 * 1024, QByteArray::number(bytes.size()).constData());
+    const QDomDocument document = parseXml(bytes);
+    QVERIFY(!document.isNull());
+    const QList<QDomElement> fireplaces =
+        childElements(child(document.documentElement(), QStringLiteral("Customer")), QStringLiteral("Fireplace"));
+    QCOMPARE(fireplaces.size(), fireplaceCount);
+    for (int i = 0; i < fireplaceCount; ++i) {
+        QCOMPARE(fireplaces.at(i).attribute(QStringLiteral("FireplaceNumber")), QString::number(i + 1));
+        QCOMPARE(childElements(fireplaces.at(i), QStringLiteral("OilGasMeasurement")).size(), 2);
+    }
 }
 
 void TestZivData::outputThatCannotBeWritten()
