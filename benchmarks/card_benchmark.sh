@@ -51,6 +51,11 @@ bench() {
     layout=$1 fireplaces=$2 reports=$3
     card="$work/$layout"
     "$bin/cardgen" --layout "$layout" --fireplaces "$fireplaces" --total-reports "$reports" "$card"
+    # The new card goes to disk first: Telvix_ZIV syncs its result, and the journal
+    # commit behind that sync would otherwise write the whole card for it.
+    sync
+    # Written out first: the next fdatasync would otherwise pay for the whole new card.
+    sync
     data1=$("$bin/cardgen" --measure "$card" | awk '$1 == "data1_bytes" { print $2 }')
     # One run first: it warms the cache for both and tells the result's size.
     env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml" >/dev/null
