@@ -5,6 +5,7 @@
 #include <QDate>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace Telvix {
 
@@ -152,9 +153,13 @@ Data1Dialect detectDialect(const QByteArray &received, const QByteArray &written
 {
     if (written != data1Request())
         return Data1Dialect::None;
-    if (received.contains("80;VIRESCO NG") || received.contains("80;TORVANE NG"))
+    // Searched as plain bytes: every answer is searched three times, and a general
+    // substring search sets up more than it saves on a few kilobytes.
+    const std::string_view answer(received.constData(), size_t(received.size()));
+    const auto contains = [&answer](std::string_view text) { return answer.find(text) != answer.npos; };
+    if (contains("80;VIRESCO NG") || contains("80;TORVANE NG"))
         return Data1Dialect::LegacyLf;
-    if (received.contains("80;KORONTA ST"))
+    if (contains("80;KORONTA ST"))
         return Data1Dialect::LegacyCrLf;
     return Data1Dialect::Current;
 }
