@@ -250,11 +250,15 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
 
 bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace)
 {
+    return readDirInfo(QFileInfo(fileName), customer, fireplace);
+}
+
+bool readDirInfo(const QFileInfo &file, Customer &customer, Fireplace &fireplace)
+{
     // Parsed from memory: a stream reader on a file reads it through buffers several
     // times the size of such a small document.
     QByteArray document;
-    return readCardFile(QFileInfo(fileName), document, maximumXmlInputSize)
-        && readDirInfo(document, customer, fireplace);
+    return readCardFile(file, document, maximumXmlInputSize) && readDirInfo(document, customer, fireplace);
 }
 
 bool readDirInfo(const QByteArray &document, Customer &customer, Fireplace &fireplace)

@@ -39,6 +39,8 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
 // Fills customer and fireplace from a DirInfo.XML; both stay untouched when the file
 // is unreadable, not well-formed or not a DirInfoFromPC document. Measurements are kept.
 bool readDirInfo(const QString &fileName, Customer &customer, Fireplace &fireplace);
+// The same for a file whose kind was already looked up.
+bool readDirInfo(const QFileInfo &file, Customer &customer, Fireplace &fireplace);
 bool readDirInfo(const QByteArray &document, Customer &customer, Fireplace &fireplace);
 
 } // namespace Telvix

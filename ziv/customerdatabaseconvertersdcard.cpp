@@ -220,8 +220,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
                                             CardFacts &facts)
 {
     FolderReports folder;
-    const QString dirInfo = path + QLatin1Char('/') + dirInfoFileName;
-    const QFileInfo dirInfoFile(dirInfo);
+    const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
     folder.hasDirInfoFile = dirInfoFile.isFile();
     folder.hasDirInfo = dirInfoFile.exists();
     QByteArray report; // one buffer for all reports of the folder
@@ -236,7 +235,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
             readReport(report, serialNumberId, folder, facts);
     }
     if (folder.hasDirInfo)
-        readDirInfo(dirInfo, folder.customer, folder.fireplace);
+        readDirInfo(dirInfoFile, folder.customer, folder.fireplace);
     return folder;
 }
 
