@@ -60,8 +60,11 @@ MeasurementConversionQueue::MeasurementConversionQueue(std::vector<const Firepla
 {
     const int count = int(m_fireplaces.size());
     const int workerCount = std::min(std::max(QThread::idealThreadCount(), 1), count);
-    // Enough work ahead that no worker waits for the writer, little enough to bound memory.
-    m_aheadLimit = 2 * workerCount + 1;
+    // Enough work ahead that no worker waits for the writer, little enough to bound
+    // memory. Fireplaces of a few measurements each are done faster than a worker is
+    // woken for the next one, so for them the measurements count.
+    m_fireplacesAheadLimit = 2 * workerCount + 1;
+    m_measurementsAheadLimit = 64 * workerCount;
     for (int i = 0; i < workerCount; ++i)
         m_workers.emplace_back([this] { convertInTurn(); });
 }
@@ -86,6 +89,7 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
     m_changed.wait(lock, [&] { return bool(m_ready[next]); });
     ConvertedMeasurements converted = std::move(m_results[next]);
     m_results[next] = ConvertedMeasurements();
+    m_measurementsAhead -= m_fireplaces[next]->measurements.size();
     ++m_nextToTake;
     lock.unlock();
     m_changed.notify_all();
@@ -94,7 +98,8 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
 
 bool MeasurementConversionQueue::mayConvert() const
 {
-    return m_nextToConvert < m_nextToTake + m_aheadLimit;
+    return m_nextToConvert - m_nextToTake < m_fireplacesAheadLimit
+        || m_measurementsAhead < m_measurementsAheadLimit;
 }
 
 void MeasurementConversionQueue::convertInTurn()
@@ -109,6 +114,7 @@ void MeasurementConversionQueue::convertInTurn()
         if (m_stopping || m_nextToConvert >= int(m_fireplaces.size()))
             return;
         const size_t index = size_t(m_nextToConvert++);
+        m_measurementsAhead += m_fireplaces[index]->measurements.size();
         lock.unlock();
         ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter);
         lock.lock();

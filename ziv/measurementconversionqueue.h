@@ -24,8 +24,8 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
 
 // Converts the measurements of fireplaces on worker threads, each with a converter
 // of its own, while the result file is written in fireplace order. The workers keep
-// only a few fireplaces ahead of the writer, so a full card's converted text is
-// never held at once.
+// only a few fireplaces, or a few dozen measurements each, ahead of the writer, so a
+// full card's converted text is never held at once.
 class MeasurementConversionQueue
 {
 public:
@@ -47,7 +47,9 @@ private:
     std::vector<bool> m_ready;
     int m_nextToConvert = 0;
     int m_nextToTake = 0;
-    int m_aheadLimit = 1;
+    int m_fireplacesAheadLimit = 1;
+    int m_measurementsAheadLimit = 0;
+    int m_measurementsAhead = 0; // of the fireplaces converted or converting but not yet taken
     bool m_stopping = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;
