@@ -132,7 +132,11 @@ bool readCardFile(const QFileInfo &info, QByteArray &bytes, qint64 maximumSize)
         return false;
     // Read straight through the system: a card holds tens of thousands of small
     // files, and a file object with its size queries costs more than the read.
-    const int fd = ::open(QFile::encodeName(info.filePath()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const QByteArray path = QFile::encodeName(info.filePath());
+    int fd;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     const bool read = readAll(fd, bytes, maximumSize);
