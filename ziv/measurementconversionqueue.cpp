@@ -13,21 +13,23 @@ namespace {
 
 // The converter gives the elements at the outer level; inside a Fireplace of a
 // result file they sit three levels deep, each line indented by twelve blanks.
-void appendIndented(QByteArray &text, const QString &elements, QString &indented)
+// Indented after encoding: a line break is one byte in UTF-8 and never part of
+// another character's bytes.
+void appendIndented(QByteArray &text, const QString &elements)
 {
-    const QLatin1String indentedLineEnd("\n            ");
-    indented.clear();
+    static constexpr char indentedLineEnd[] = "\n            ";
+    constexpr int indentedLineEndSize = int(sizeof(indentedLineEnd)) - 1;
+    const QByteArray encoded = elements.toUtf8();
     // Each result starts on a line of its own, like the elements around it.
-    if (!elements.startsWith(QLatin1Char('\n')))
-        indented.append(indentedLineEnd);
+    if (!encoded.startsWith('\n'))
+        text.append(indentedLineEnd, indentedLineEndSize);
     int lineStart = 0;
-    for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
-        indented.append(elements.constData() + lineStart, lineEnd - lineStart);
-        indented.append(indentedLineEnd);
+    for (int lineEnd; (lineEnd = encoded.indexOf('\n', lineStart)) >= 0;) {
+        text.append(encoded.constData() + lineStart, lineEnd - lineStart);
+        text.append(indentedLineEnd, indentedLineEndSize);
         lineStart = lineEnd + 1;
     }
-    indented.append(elements.constData() + lineStart, elements.size() - lineStart);
-    text.append(indented.toUtf8());
+    text.append(encoded.constData() + lineStart, encoded.size() - lineStart);
 }
 
 } // namespace
@@ -37,7 +39,6 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
     ConvertedMeasurements converted;
     std::set<QString> fuelIds;
     QString elements;
-    QString indented;
     QStringList measurementFuelIds;
     for (const QByteArray &measurement : fireplace.measurements) {
         converter.convertToZiv(measurement, elements, measurementFuelIds);
@@ -46,7 +47,7 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
                 fuelIds.insert(id);
         }
         if (!elements.isEmpty())
-            appendIndented(converted.elements, elements, indented);
+            appendIndented(converted.elements, elements);
     }
     if (fuelIds.size() == 1)
         converted.fuelId = *fuelIds.begin();
