@@ -13,7 +13,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 bin=$(cd "${1:-build/bin}" && pwd)
-runs=3
+runs=5
 max_ratio=1.5
 max_memory=1.5
 if [ ! -x /usr/bin/time ]; then
@@ -25,15 +25,20 @@ trap 'rm -rf "$work"' EXIT INT TERM
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# Runs a command once; prints its wall time in ms and its peak memory in KiB.
+run_once() {
+    start=$(now_ms)
+    /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
+        echo "failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
+    echo "$(( $(now_ms) - start )) $(tail -n 1 "$work/rss")"
+}
+
 # Runs a command $runs times; prints the best wall time in ms and the peak memory in KiB.
 measure() {
     best="" peak=0 i=0
     while [ "$i" -lt "$runs" ]; do
-        start=$(now_ms)
-        /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
-            echo "failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
-        elapsed=$(( $(now_ms) - start ))
-        rss=$(tail -n 1 "$work/rss")
+        result=$(run_once "$@")
+        elapsed=${result% *} rss=${result#* }
         [ -z "$best" ] || [ "$elapsed" -lt "$best" ] && best=$elapsed
         [ "$rss" -gt "$peak" ] && peak=$rss
         i=$((i + 1))
@@ -60,8 +65,17 @@ bench() {
     # One run first: it warms the cache for both and tells the result's size.
     env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml" >/dev/null
     result=$(wc -c < "$work/result.xml")
-    plain=$(measure "$bin/cardreadbaseline" "$card" "$work/plain.out" "$result")
-    ziv=$(measure env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml")
+    # Taken in turns, so that both meet the machine in the same moods.
+    plain_best="" ziv_best="" ziv_peak=0 i=0
+    while [ "$i" -lt "$runs" ]; do
+        plain_run=$(run_once "$bin/cardreadbaseline" "$card" "$work/plain.out" "$result")
+        ziv_run=$(run_once env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml")
+        [ -z "$plain_best" ] || [ "${plain_run% *}" -lt "$plain_best" ] && plain_best=${plain_run% *}
+        [ -z "$ziv_best" ] || [ "${ziv_run% *}" -lt "$ziv_best" ] && ziv_best=${ziv_run% *}
+        [ "${ziv_run#* }" -gt "$ziv_peak" ] && ziv_peak=${ziv_run#* }
+        i=$((i + 1))
+    done
+    plain="$plain_best" ziv="$ziv_best $ziv_peak"
     rm -f "$work/plain.out" "$work/result.xml"
     echo "$layout $fireplaces $reports $data1 $result ${plain%% *} ${ziv%% *} ${ziv#* } $start_kb" | awk \
         -v max_ratio="$max_ratio" -v max_memory="$max_memory" '{
