@@ -1,6 +1,7 @@
 #include "outputfilechooser.h"
 
 #include "datamodelconvertermanager.h"
+#include "durablefiles.h"
 #include "livestructureddatamodel.h"
 #include "storedsetting.h"
 
@@ -113,7 +114,7 @@ bool OutputFileChooser::writeFile(const QString &fileName, const QString &text, 
     file.setDirectWriteFallback(true);
     const QByteArray bytes = text.toUtf8();
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Text)
-        && file.write(bytes) == bytes.size() && file.commit();
+        && file.write(bytes) == bytes.size() && Telvix::commitDurably(file);
     if (!written && errorString)
         *errorString = file.errorString();
     return written;

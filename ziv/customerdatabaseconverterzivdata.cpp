@@ -2,8 +2,9 @@
 
 #include "zivxmlforms.h"
 
-#include "measurementconversionqueue.h"
+#include "durablefiles.h"
 #include "earlywriteback.h"
+#include "measurementconversionqueue.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -251,7 +252,7 @@ bool CustomerDatabaseConverterZivData::closeOutput()
 {
     m_xml.writeEndElement();
     m_xml.writeEndDocument();
-    const bool written = !m_xml.hasError() && m_output.error() == QFileDevice::NoError && m_output.commit();
+    const bool written = !m_xml.hasError() && m_output.error() == QFileDevice::NoError && commitDurably(m_output);
     if (!written)
         m_errorString = tr("Can't write file %1").arg(m_output.fileName());
     return written;

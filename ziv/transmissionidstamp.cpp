@@ -1,5 +1,6 @@
 #include "transmissionidstamp.h"
 
+#include "durablefiles.h"
 #include "zivxmlforms.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ bool stampTransmissionId(const QString &fileName, const QString &transmissionId)
 
     QSaveFile out(fileName);
     const QByteArray outBytes = stamped.toUtf8();
-    return out.open(QIODevice::WriteOnly) && out.write(outBytes) == outBytes.size() && out.commit();
+    return out.open(QIODevice::WriteOnly) && out.write(outBytes) == outBytes.size() && commitDurably(out);
 }
 
 } // namespace Telvix
