@@ -136,7 +136,7 @@ QString addressLine(const QString &text, int maximumLength)
 
 bool CustomerDatabaseConverterSdCard::deleteCustomerData()
 {
-    if (m_rootPath.isEmpty() || !QFileInfo(m_rootPath).isDir())
+    if (m_rootPath.isEmpty() || !QFileInfo(m_rootPath).isDir() || !m_changes.watch(m_rootPath))
         return false;
     if (m_devInfoMarker && !deleteDevInfoData())
         return false;
@@ -188,13 +188,14 @@ bool CustomerDatabaseConverterSdCard::deleteDatabaseData()
 
 bool CustomerDatabaseConverterSdCard::save()
 {
-    if (m_rootPath.isEmpty() || !QFileInfo(m_rootPath).isDir())
+    if (m_rootPath.isEmpty() || !QFileInfo(m_rootPath).isDir() || !m_changes.watch(m_rootPath))
         return false;
+    bool written = false;
     if (m_devInfoMarker)
-        return writeDevInfoCard();
-    if (m_databaseMarker)
-        return writeDatabaseCard();
-    return false;
+        written = writeDevInfoCard();
+    else if (m_databaseMarker)
+        written = writeDatabaseCard();
+    return written && m_changes.sync();
 }
 
 bool CustomerDatabaseConverterSdCard::writeDevInfoCard()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customerdatabase.h"
+#include "durablefiles.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -30,7 +31,9 @@ public:
 
     // Removes the customer data (keeping earlier databases of a database card as backups).
     bool deleteCustomerData();
-    // Writes the current customers in the layout of the card that was opened.
+    // Writes the current customers in the layout of the card that was opened. True
+    // only once everything deleted and written since the card was opened is on it: a
+    // card is pulled as soon as the office software reports success.
     bool save();
 
     QString rootPath() const { return m_rootPath; }
@@ -69,6 +72,7 @@ private:
     bool m_devInfoMarker = false;
     bool m_databaseMarker = false;
     QDate m_newestDate;
+    FileSystemSync m_changes;
 };
 
 } // namespace Telvix
