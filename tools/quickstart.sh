@@ -10,7 +10,8 @@ packages="build-essential cmake pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev qtconnectivity5-dev
   libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libhidapi-dev libqt5charts5-dev libbenchmark-dev time libfuse3-dev fuse3
-  help2man librsvg2-bin desktop-file-utils appstream dpkg-dev file"
+  help2man librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  e2fsprogs dosfstools"
 
 missing=""
 for p in $packages; do
