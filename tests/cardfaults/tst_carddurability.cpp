@@ -162,6 +162,7 @@ private slots:
     void resultFileIsOnTheMedium_data();
     void resultFileIsOnTheMedium();
     void savedMeasurementIsOnTheMedium();
+    void stampedSingleResultIsOnTheMedium();
     void cardThatCannotTakeTheDataFails();
 
 private:
@@ -317,6 +318,39 @@ void TestCardDurability::savedMeasurementIsOnTheMedium()
     QVERIFY(pull(image, pulled));
 
     QCOMPARE(readFile(pulled->point() + QStringLiteral("/SingleResult.xml")), measurement.toUtf8());
+}
+
+// -O stamps the caller's TransmissionId into the measurement that the live program
+// saved; the stamped file is the one the office software reads. A stand-in for the
+// live program beside a copy of Telvix_ZIV saves a measurement without an id.
+void TestCardDurability::stampedSingleResultIsOnTheMedium()
+{
+    const QString image = path(QStringLiteral("office.img"));
+    ImageMount office(image, path(QStringLiteral("office")));
+    if (!prepare(office, QStringLiteral("ext2"), 32))
+        return;
+    const QString bin = path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QFile::copy(QStringLiteral(TELVIX_ZIV_PROGRAM), bin + QStringLiteral("/Telvix_ZIV")));
+    QVERIFY(writeFile(bin + QStringLiteral("/Telvix_live"),
+                      "#!/bin/sh\n"
+                      "printf '<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n<SingleResult xmlns=\"urn:ZIV-schema\">"
+                      "<TransmissionState>STATE_OK</TransmissionState></SingleResult>\\n' > \"$4\"\n"));
+    for (const QString &program : {QStringLiteral("/Telvix_ZIV"), QStringLiteral("/Telvix_live")})
+        QVERIFY(QFile::setPermissions(bin + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(office.point() + QStringLiteral("/start.xml"), "<SingleStart TransmissionId=\"O-9\"/>"));
+    QVERIFY(syncFileSystem(office.point()));
+
+    const Run run = ZivTest::runZiv(bin + QStringLiteral("/Telvix_ZIV"),
+                                    {QStringLiteral("-O"), QStringLiteral("start.xml"), QStringLiteral("result.xml")},
+                                    {path(QStringLiteral("card"))}, office.point());
+    std::unique_ptr<ImageMount> pulled;
+    QVERIFY(pull(image, pulled));
+
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray result = readFile(office.point() + QStringLiteral("/result.xml"));
+    QCOMPARE(parseXml(result).documentElement().attribute(QStringLiteral("TransmissionId")), QStringLiteral("O-9"));
+    QCOMPARE(readFile(pulled->point() + QStringLiteral("/result.xml")), result);
 }
 
 // The card's image lies on a small tmpfs that fills up when the card's own cache
