@@ -148,7 +148,8 @@ bool CustomerDatabaseConverterZivData::openOutput(const QString &fileName, const
     }
     m_xml.setDevice(&m_output);
     m_xml.setAutoFormatting(true);
-    m_xml.setAutoFormattingIndent(4);
+    m_xml.setCodec(zivFileEncoding);
+    m_xml.setAutoFormattingIndent(zivIndentWidth);
     m_xml.writeStartDocument(QStringLiteral("1.0"));
     m_xml.writeStartElement(rootElement);
     m_xml.writeAttribute(QStringLiteral("xmlns"), zivNamespace);

@@ -1,32 +1,36 @@
 #include "measurementconversionqueue.h"
 
 #include "standaloneconverterdata1ziv.h"
+#include "zivxmlforms.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace Telvix {
 
 namespace {
 
 // The converter gives the elements at the outer level; inside a Fireplace of a
-// result file they sit three levels deep, each line indented by twelve blanks.
-// Indented after encoding: a line break is one byte in UTF-8 and never part of
-// another character's bytes.
+// result file they sit at the measurement level. Indented after encoding: a line
+// break is one byte in UTF-8 and never part of another character's bytes.
+static_assert(std::string_view(zivFileEncoding) == "UTF-8", "measurements are encoded with toUtf8()");
+
+const QByteArray indentedLineEnd = '\n' + QByteArray(zivMeasurementIndent, ' ');
+
 void appendIndented(QByteArray &text, const QString &elements)
 {
-    static constexpr char indentedLineEnd[] = "\n            ";
-    constexpr int indentedLineEndSize = int(sizeof(indentedLineEnd)) - 1;
+    const int indentedLineEndSize = indentedLineEnd.size();
     const QByteArray encoded = elements.toUtf8();
     // Each result starts on a line of its own, like the elements around it.
     if (!encoded.startsWith('\n'))
-        text.append(indentedLineEnd, indentedLineEndSize);
+        text.append(indentedLineEnd.constData(), indentedLineEndSize);
     int lineStart = 0;
     for (int lineEnd; (lineEnd = encoded.indexOf('\n', lineStart)) >= 0;) {
         text.append(encoded.constData() + lineStart, lineEnd - lineStart);
-        text.append(indentedLineEnd, indentedLineEndSize);
+        text.append(indentedLineEnd.constData(), indentedLineEndSize);
         lineStart = lineEnd + 1;
     }
     text.append(encoded.constData() + lineStart, encoded.size() - lineStart);

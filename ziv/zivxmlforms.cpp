@@ -153,7 +153,10 @@ void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
     if (!fuelId.isEmpty())
         writeFuel(xml, fuelId);
     writeBoiler(xml, fireplace);
-    // Already indented and encoded on the thread that converted them.
+    // Already indented and encoded on the thread that converted them, and written
+    // past the writer: the Address above is always written, so the Fireplace's start
+    // tag is closed by now. (Closing it by writing empty text would make the writer
+    // put the end tag on the measurements' last line.)
     if (converted)
         xml.device()->write(converted->elements);
     xml.writeEndElement();

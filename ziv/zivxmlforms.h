@@ -12,11 +12,23 @@ struct ConvertedMeasurements;
 
 // Element forms shared by the ZIV transmission files and the card's DirInfo.XML.
 
+// The result files are written by QXmlStreamWriter, except for the measurements,
+// which worker threads convert, indent and encode ahead of it and which are then
+// written raw into each Fireplace. Both sides take the layout from here.
+//   Encoding of the result files and of the measurements spliced into them.
+constexpr const char zivFileEncoding[] = "UTF-8";
+//   Blanks per nesting level of a result file.
+constexpr int zivIndentWidth = 4;
+//   The measurements' level: root, Customer, Fireplace, measurement.
+constexpr int zivMeasurementLevel = 3;
+constexpr int zivMeasurementIndent = zivIndentWidth * zivMeasurementLevel;
+
 void writeAddress(QXmlStreamWriter &xml, const Address &address);
 void writeFuel(QXmlStreamWriter &xml, const QString &fuelId);
 void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace);
 // With converted measurements they are written as ZIV measurement results and the
-// fuel comes from them; without, the stored FuelId is written.
+// fuel comes from them; without, the stored FuelId is written. The converted
+// measurements must have been made for a Fireplace at zivMeasurementLevel - 1.
 void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
                     const ConvertedMeasurements *converted);
 
