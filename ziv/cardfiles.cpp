@@ -15,15 +15,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cardreport.h"
 #include "datetimetext.h"
 
 namespace Telvix {
 
 namespace {
 
-const QByteArray blockMarker = QByteArrayLiteral("<!--\x04>");
-const int blockMarkerControlOffset = 4; // where the marker's control character sits
+using CardReport::blockMarker;
+using CardReport::blockMarkerControlOffset;
 const char blockMarkerControl = blockMarker.at(blockMarkerControlOffset);
+// Where one embedded line ends and the next begins.
+const QByteArray itemBoundary = CardReport::itemClosing + QByteArray(CardReport::itemOpening);
 
 bool isBlockMarkerAt(const QByteArray &report, int start)
 {
@@ -187,12 +190,12 @@ QString singleLine(const QString &text)
 
 QString extractItem(const QByteArray &report, const QByteArray &id)
 {
-    const QByteArray start = "<!--" + id + ';';
+    const QByteArray start = CardReport::itemStart(id);
     const int found = report.indexOf(start);
     if (found <= 0)
         return QString();
     const int valueStart = found + start.size();
-    const int end = report.indexOf('>', valueStart);
+    const int end = report.indexOf(CardReport::itemClosing, valueStart);
     // A record cut off before its ">" gives the rest of the text.
     const int valueEnd = end < 0 ? report.size() : end;
     return QString::fromLatin1(report.constData() + valueStart, valueEnd - valueStart);
@@ -208,9 +211,9 @@ bool extractData1(const QByteArray &report, QByteArray &data1)
     QByteArray block = report.mid(first, last - first);
     block.replace(blockMarker, QByteArray());
     removeLineBreaks(block);
-    block.chop(1);
-    block.remove(0, 4);
-    block.replace("><!--", "\r\n");
+    block.chop(1); // the last line's closing
+    block.remove(0, CardReport::itemOpeningSize);
+    block.replace(itemBoundary, "\r\n");
     // A copy of its own size: a full card keeps tens of thousands of these.
     data1 = QByteArray(block.constData(), block.size());
     return true;

@@ -1,6 +1,7 @@
 #include "customerdatabaseconvertersdcard.h"
 
 #include "cardfiles.h"
+#include "cardreport.h"
 #include "parallelmap.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@ namespace Telvix {
 
 namespace {
 
-const QByteArray reportMarker = QByteArrayLiteral("240;Orvand");
 const QString devInfoMarkerFile = QStringLiteral("DEVINFO.XML");
 const QString databaseMarkerFile = QStringLiteral("MEMORY/DATABASE.CSV");
 const QString dirInfoFileName = QStringLiteral("DirInfo.XML");
@@ -228,7 +228,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
     for (const QFileInfo &file : reports) {
         if (!readCardFile(file, report))
             continue;
-        const int marker = report.indexOf(reportMarker);
+        const int marker = report.indexOf(CardReport::makerItem);
         if (marker >= 0)
             folder.hasInstrumentReport = true;
         if (marker > 0)

@@ -1,6 +1,7 @@
 // The card's file-level pieces: report extraction, dates, the ISO 8859-1 text
 // files and the DirInfo.XML folder files.
 #include "cardfiles.h"
+#include "cardreport.h"
 #include "customerdatabaseconvertersdcard.h"
 #include "ziv_testsupport.h"
 
@@ -60,7 +61,7 @@ void TestCardFiles::extractItemFindsValues()
 
 void TestCardFiles::extractData1JoinsRecordLines_data()
 {
-    const QString m = QStringLiteral("<!--\x04>");
+    const QString m = QString::fromLatin1(Telvix::CardReport::blockMarker);
     QTest::addColumn<QString>("report");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("data1");

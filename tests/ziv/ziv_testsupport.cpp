@@ -1,5 +1,6 @@
 #include "ziv_testsupport.h"
 
+#include "cardreport.h"
 #include "demodata.h"
 
 #include <QCryptographicHash>
@@ -19,26 +20,13 @@ namespace ZivTest {
 
 QList<QByteArray> demoAnswer(const QString &name)
 {
-    QList<QByteArray> lines;
-    const QList<QByteArray> all = ::demoAnswer(name).split('\n');
-    for (const QByteArray &line : all) {
-        const QByteArray trimmed = line.trimmed();
-        const int separator = trimmed.indexOf(';');
-        bool numeric = false;
-        trimmed.left(separator).toInt(&numeric);
-        if (separator > 0 && numeric)
-            lines.append(trimmed);
-    }
-    return lines;
+    return Telvix::CardReport::data1Lines(::demoAnswer(name));
 }
 
 QByteArray reportHtml(const QList<QByteArray> &record)
 {
-    const QByteArray marker("<!--\x04>");
-    QByteArray text = "<html><head><title>Report</title></head>\r\n<body>\r\n" + marker + "\r\n";
-    for (const QByteArray &line : record)
-        text += "<!--" + line + ">\r\n";
-    return text + marker + "\r\n<p>Measurement report</p>\r\n</body></html>\r\n";
+    return "<html><head><title>Report</title></head>\r\n<body>\r\n" + Telvix::CardReport::embeddedRecord(record)
+        + "<p>Measurement report</p>\r\n</body></html>\r\n";
 }
 
 QString recordText(const QList<QByteArray> &record)

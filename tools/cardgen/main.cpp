@@ -2,6 +2,7 @@
 // program writes, plus the measurement reports an instrument would add, each
 // embedding one of the two recorded DATA1 answers with its own date, time and
 // serial number.
+#include "cardreport.h"
 #include "customerdatabaseconvertersdcard.h"
 
 #include <QCommandLineParser>
@@ -76,17 +77,7 @@ QList<QByteArray> answerLines(const QString &resource)
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QList<QByteArray> lines;
-    const QList<QByteArray> all = file.readAll().split('\n');
-    for (const QByteArray &line : all) {
-        const QByteArray trimmed = line.trimmed();
-        const int separator = trimmed.indexOf(';');
-        bool numeric = false;
-        trimmed.left(separator).toInt(&numeric);
-        if (separator > 0 && numeric)
-            lines.append(trimmed);
-    }
-    return lines;
+    return CardReport::data1Lines(file.readAll());
 }
 
 class ReportMaker
@@ -127,13 +118,10 @@ public:
 private:
     static QByteArray html(const QList<QByteArray> &record)
     {
-        const QByteArray marker("<!--\x04>");
         QByteArray text = "<!DOCTYPE html>\r\n<html><head><meta http-equiv=\"Content-Type\" "
                           "content=\"text/html; charset=iso-8859-1\"><title>Measurement report</title>"
-                          "</head>\r\n<body>\r\n" + marker + "\r\n";
-        for (const QByteArray &line : record)
-            text += "<!--" + line + ">\r\n";
-        text += marker + "\r\n<h1>Measurement report</h1>\r\n<table>\r\n";
+                          "</head>\r\n<body>\r\n" + CardReport::embeddedRecord(record)
+            + "<h1>Measurement report</h1>\r\n<table>\r\n";
         for (const QByteArray &line : record) {
             const int separator = line.indexOf(';');
             text += "<tr><td>" + line.left(separator) + "</td><td>" + line.mid(separator + 1).trimmed()
