@@ -4,6 +4,7 @@
 // serial number.
 #include "cardreport.h"
 #include "customerdatabaseconvertersdcard.h"
+#include "optionnumbers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -242,12 +243,22 @@ int main(int argc, char *argv[])
         return measureCard(parser.positionalArguments().first());
     Options options;
     options.folder = QDir(parser.positionalArguments().first()).absolutePath();
-    options.devInfo = parser.value(layout) != QLatin1String("database");
-    options.fireplaces = parser.value(fireplaces).toInt();
-    options.reportsPerFireplace = parser.value(reports).toInt();
-    if (parser.isSet(total))
-        options.totalReports = parser.value(total).toInt();
-    options.looseReports = options.devInfo ? parser.value(loose).toInt() : 0;
+    const QString layoutName = parser.value(layout);
+    if (layoutName != QLatin1String("devinfo") && layoutName != QLatin1String("database")) {
+        err << "cardgen: --layout is devinfo or database\n";
+        return 2;
+    }
+    options.devInfo = layoutName == QLatin1String("devinfo");
+    QString error;
+    if (!readNumber(parser, fireplaces.names().first(), 0, options.fireplaces, error)
+        || !readNumber(parser, reports.names().first(), 0, options.reportsPerFireplace, error)
+        || !readNumber(parser, total.names().first(), 0, options.totalReports, error)
+        || !readNumber(parser, loose.names().first(), 0, options.looseReports, error)) {
+        err << "cardgen: " << error << '\n';
+        return 2;
+    }
+    if (!options.devInfo)
+        options.looseReports = 0;
     if (QDir(options.folder).exists() && !QDir(options.folder).isEmpty()) {
         err << "cardgen: " << options.folder << " is not empty\n";
         return 2;
