@@ -188,7 +188,10 @@ int TelvixZiv::runSingleStart(const QString &resultFile, const QString &singleSt
         return printError(report.errorString());
     const QStringList arguments = {QStringLiteral("--outputformat"), QStringLiteral("ZIV"),
                                    QStringLiteral("--outputfile"), resultFile};
-    if (QProcess::execute(program, arguments) == -2)
+    // QProcess::execute answers -2 for a program that could not be started at all; a
+    // crash (-1) or any exit code still means the user had the program.
+    constexpr int notStarted = -2;
+    if (QProcess::execute(program, arguments) == notStarted)
         return printError(tr("External application %1 could not be started.").arg(program));
     // The live-data program does not know the id; the office software matches its
     // answer by it.
