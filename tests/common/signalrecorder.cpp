@@ -40,6 +40,7 @@ SignalRecorder::SignalRecorder(Telvix::Connection *connection, QObject *parent)
     : QObject(parent)
 {
     using namespace Telvix;
+    m_console = true;
     const auto log = [this](const QString &line) { record(line.trimmed(), nullptr); };
     connect(connection, &Connection::searchResultListChanged, this,
             [log](const SearchResultList &list) { log(QStringLiteral("list %1").arg(list.size())); });
@@ -96,12 +97,26 @@ bool SignalRecorder::waitFor(const QString &entry, int count, int timeoutMs)
 
 bool SignalRecorder::waitForEnd(const QString &action, const QString &address, int timeoutMs)
 {
-    const QString errorSuffix = QLatin1Char('|') + action + QLatin1Char('|') + address;
-    const QString idle = QStringLiteral("action|ActionNone|") + address;
+    Q_ASSERT(!m_console);
+    return waitForErrorThenIdle(QStringLiteral("error|"), QLatin1Char('|') + action + QLatin1Char('|') + address,
+                                QStringLiteral("action|ActionNone|") + address, timeoutMs);
+}
+
+bool SignalRecorder::waitForEnd(Telvix::ActionType action, const QString &address, int timeoutMs)
+{
+    Q_ASSERT(m_console);
+    return waitForErrorThenIdle(QStringLiteral("error "), QStringLiteral(" of %1 %2").arg(int(action)).arg(address),
+                                QStringLiteral("action %1 %2").arg(int(Telvix::ActionNone)).arg(address).trimmed(),
+                                timeoutMs);
+}
+
+bool SignalRecorder::waitForErrorThenIdle(const QString &errorStart, const QString &errorEnd, const QString &idle,
+                                          int timeoutMs)
+{
     return QTest::qWaitFor(
         [&] {
             for (int i = 0; i + 1 < m_log.size(); ++i) {
-                if (m_log.at(i).startsWith(QLatin1String("error|")) && m_log.at(i).endsWith(errorSuffix)
+                if (m_log.at(i).startsWith(errorStart) && m_log.at(i).endsWith(errorEnd.trimmed())
                     && m_log.at(i + 1) == idle)
                     return true;
             }

@@ -43,14 +43,19 @@ public:
     int countOf(const QString &entry) const { return m_log.count(entry); }
     // Processes events until entry has been recorded count times.
     bool waitFor(const QString &entry, int count = 1, int timeoutMs = 30000);
-    // Processes events until an operation (ActionType name) at address has ended: its
-    // error entry followed by the return to idle.
+    // Processes events until an operation at address has ended: its error entry
+    // followed by the return to idle. The live program's action by its ActionType name,
+    // the console program's by its number; each only on a recorder of its framework.
     bool waitForEnd(const QString &action, const QString &address, int timeoutMs = 30000);
+    bool waitForEnd(Telvix::ActionType action, const QString &address, int timeoutMs = 30000);
 
 private:
     void record(const QString &entry, Orvand::ConnectionModel *connection);
+    bool waitForErrorThenIdle(const QString &errorStart, const QString &errorEnd, const QString &idle,
+                              int timeoutMs);
 
     QStringList m_log;
     QList<Orvand::SearchResultList> m_lists;
     QList<Orvand::ConnectionModel *> m_senders;
+    bool m_console = false;
 };

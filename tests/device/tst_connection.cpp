@@ -213,6 +213,15 @@ void TestConnection::staticSignalSequence()
 
     QCOMPARE(recorder.log(), signalLines);
     QCOMPARE(connection.currentAction(), ActionNone);
+    // The recorder tells the end of a console operation as it does for the live
+    // program's (a request that did nothing has none).
+    const QHash<QString, ActionType> actions = {{QStringLiteral("reset"), ActionReset},
+                                                {QStringLiteral("search"), ActionSearch},
+                                                {QStringLiteral("open"), ActionOpen},
+                                                {QStringLiteral("close"), ActionClose},
+                                                {QStringLiteral("write"), ActionWrite}};
+    const QString endedAt = signalLines.constLast().section(QLatin1Char(' '), 2); // "action 0 <address>"
+    QVERIFY(signalLines.size() == 1 || recorder.waitForEnd(actions.value(request), endedAt, 0));
 }
 
 void TestConnection::requestsForAnotherAddressNeverReachTheHook_data()
