@@ -43,6 +43,8 @@ constexpr double valueMargin = 0.2;
 constexpr int timeSlices = 500;
 // Points appended after such a thinned line before it is thinned again.
 constexpr int appendsBeforeThinning = 120;
+// The lines of a plot's further measurement applications.
+const Qt::PenStyle lineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
 
 QVector<QPointF> thinned(const QVector<QPointF> &points, double origin, double sliceWidth)
 {
@@ -133,6 +135,7 @@ void TrendViewWidget::addQuantity(int quantity)
     plot.colour = QColor::fromHsv((quantity * 67) % 360, 220, 190);
     plot.chart = new QChart;
     plot.chart->legend()->hide();
+    plot.chart->legend()->setAlignment(Qt::AlignTop);
     plot.chart->setTitle(quantityTitle(quantity));
     plot.chart->setMargins(QMargins(4, 4, 4, 4));
     plot.timeAxis = new QDateTimeAxis;
@@ -179,15 +182,29 @@ void TrendViewWidget::setQuantityVisible(int quantity, bool visible)
 QLineSeries *TrendViewWidget::startLine(Plot &plot)
 {
     auto *line = new QLineSeries;
-    line->setPen(QPen(plot.colour, 2));
+    const int index = plot.lines.size();
+    const int styles = int(sizeof(lineStyles) / sizeof(lineStyles[0]));
+    line->setPen(QPen(index == 0 ? plot.colour : plot.colour.darker(100 + 50 * (index % 3)), 2,
+                      lineStyles[index % styles]));
     plot.chart->addSeries(line);
     line->attachAxis(plot.timeAxis);
     line->attachAxis(plot.valueAxis);
     plot.lines.append(line);
+    plot.chart->legend()->setVisible(plot.lines.size() > 1);
     return line;
 }
 
-void TrendViewWidget::appendPoint(int quantity, bool newSeries, const QPointF &point)
+void TrendViewWidget::dressLine(Plot &plot, int quantity, int series)
+{
+    const QList<TrendRecorder::Series> &recorded = recorder().quantities().at(quantity).series;
+    if (series < 0 || series >= recorded.size() || series >= plot.lines.size())
+        return;
+    const QString name = applicationTitle(recorded.at(series).application);
+    if (plot.lines.at(series)->name() != name)
+        plot.lines.at(series)->setName(name);
+}
+
+void TrendViewWidget::appendPoint(int quantity, int series, const QPointF &point)
 {
     if (quantity < 0 || quantity >= m_plots.size())
         return;
@@ -205,8 +222,10 @@ void TrendViewWidget::appendPoint(int quantity, bool newSeries, const QPointF &p
         return;
     }
     widenValueRange(plot, point.y());
-    QLineSeries *line = newSeries && plot.lines.last()->count() > 0 ? startLine(plot) : plot.lines.last();
-    line->append(point);
+    while (plot.lines.size() <= series)
+        startLine(plot);
+    dressLine(plot, quantity, series);
+    plot.lines.at(series)->append(point);
 }
 
 void TrendViewWidget::showQuantity(int quantity)
@@ -226,6 +245,7 @@ void TrendViewWidget::showQuantity(int quantity)
         plot.chart->removeSeries(line);
         delete line;
     }
+    plot.chart->legend()->setVisible(plot.lines.size() > 1);
     plot.hasValues = false;
     for (const TrendRecorder::Series &one : series) {
         for (const QPointF &point : one.points) {
@@ -253,6 +273,7 @@ void TrendViewWidget::showQuantity(int quantity)
         const QVector<QPointF> shown = thinned(points, double(m_timeStart), sliceWidth);
         plot.thinned = plot.thinned || shown.size() < points.size();
         line->replace(shown);
+        dressLine(plot, quantity, index);
     }
 }
 

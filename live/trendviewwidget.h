@@ -47,7 +47,7 @@ public:
 
     void addQuantity(int quantity) override;
     void setQuantityVisible(int quantity, bool visible) override;
-    void appendPoint(int quantity, bool newSeries, const QPointF &point) override;
+    void appendPoint(int quantity, int series, const QPointF &point) override;
     void showQuantity(int quantity) override;
     void removeQuantities() override;
     QImage plotImage() const override;
@@ -68,7 +68,7 @@ private:
         QtCharts::QChart *chart = nullptr;
         QtCharts::QDateTimeAxis *timeAxis = nullptr;
         QtCharts::QValueAxis *valueAxis = nullptr;
-        QList<QtCharts::QLineSeries *> lines; // never empty
+        QList<QtCharts::QLineSeries *> lines; // never empty; one per series of the quantity
         QColor colour;
         double low = 0;
         double high = 0;
@@ -79,6 +79,9 @@ private:
     };
 
     QtCharts::QLineSeries *startLine(Plot &plot);
+    // Names the series' line after its measurement application; a legend tells the
+    // lines apart once a plot has more than one.
+    void dressLine(Plot &plot, int quantity, int series);
     // Cheap unless the point leaves the range shown so far.
     void widenValueRange(Plot &plot, double value);
     void updateTimeRange(bool force);

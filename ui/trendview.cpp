@@ -64,6 +64,11 @@ QString TrendView::quantityTitle(int quantity) const
     return unit.isEmpty() ? quantityName(quantity) : QStringLiteral("%1 [%2]").arg(quantityName(quantity), unit);
 }
 
+QString TrendView::applicationTitle(Telvix::R8800MeasurementApplication application)
+{
+    return QCoreApplication::translate("capbDescription", Telvix::applicationName(application).toUtf8().constData());
+}
+
 bool TrendView::isQuantityShown(int quantity) const
 {
     return m_shown.value(quantity, true);
@@ -112,7 +117,7 @@ void TrendView::recordAnswer(const QList<Telvix::DataItem> &items, qint64 time)
     }
     for (const TrendRecorder::Addition &addition : update.additions) {
         if (isQuantityShown(addition.quantity))
-            appendPoint(addition.quantity, addition.newSeries, addition.point);
+            appendPoint(addition.quantity, addition.series, addition.point);
     }
 }
 
@@ -158,26 +163,16 @@ QString TrendView::seriesCsv() const
     struct Column
     {
         QString title;
-        QVector<QPointF> points;
+        const QVector<QPointF> *points = nullptr;
         int next = 0;
     };
     QList<Column> columns;
     const QList<TrendRecorder::Quantity> &quantities = m_recorder.quantities();
     for (int quantity = 0; quantity < quantities.size(); ++quantity) {
-        QList<Telvix::R8800MeasurementApplication> applications;
         for (const TrendRecorder::Series &series : quantities.at(quantity).series) {
-            if (!applications.contains(series.application))
-                applications.append(series.application);
-        }
-        for (Telvix::R8800MeasurementApplication application : qAsConst(applications)) {
             Column column;
-            const QString applicationName = QCoreApplication::translate(
-                "capbDescription", Telvix::applicationName(application).toUtf8().constData());
-            column.title = QStringLiteral("%1 (%2)").arg(quantityTitle(quantity), applicationName);
-            for (const TrendRecorder::Series &series : quantities.at(quantity).series) {
-                if (series.application == application)
-                    column.points += series.points;
-            }
+            column.title = QStringLiteral("%1 (%2)").arg(quantityTitle(quantity), applicationTitle(series.application));
+            column.points = &series.points;
             columns.append(column);
         }
     }
@@ -190,8 +185,8 @@ QString TrendView::seriesCsv() const
     for (qint64 time : m_recorder.answerTimes()) {
         QStringList row{QDateTime::fromMSecsSinceEpoch(time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))};
         for (Column &column : columns) {
-            if (column.next < column.points.size() && column.points.at(column.next).x() == double(time))
-                row.append(QString::number(column.points.at(column.next++).y(), 'g', 15));
+            if (column.next < column.points->size() && column.points->at(column.next).x() == double(time))
+                row.append(QString::number(column.points->at(column.next++).y(), 'g', 15));
             else
                 row.append(QString());
         }

@@ -32,6 +32,8 @@ public:
     QString quantityName(int quantity) const;
     QString quantityUnit(int quantity) const;
     QString quantityTitle(int quantity) const;
+    // The name of a measurement application as the data page shows it.
+    static QString applicationTitle(Telvix::R8800MeasurementApplication application);
     bool isQuantityShown(int quantity) const;
     // Remembered by item id in the settings, so it holds for later answers and runs.
     void setQuantityShown(int quantity, bool shown);
@@ -48,8 +50,9 @@ public:
     // A new quantity gets its plot, shown or hidden as isQuantityShown says.
     virtual void addQuantity(int quantity) = 0;
     virtual void setQuantityVisible(int quantity, bool visible) = 0;
-    // The newest answer's point; newSeries starts a line of its own.
-    virtual void appendPoint(int quantity, bool newSeries, const QPointF &point) = 0;
+    // The newest answer's point, on the line of the quantity's series; a series index
+    // not seen before starts a line of its own.
+    virtual void appendPoint(int quantity, int series, const QPointF &point) = 0;
     // Draws the quantity's whole history anew.
     virtual void showQuantity(int quantity) = 0;
     virtual void removeQuantities() = 0;
