@@ -8,6 +8,7 @@
 #include "trendview.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ public:
     }
     void showQuantity(int quantity) override { calls.append(QStringLiteral("show %1").arg(quantity)); }
     void removeQuantities() override { calls.append(QStringLiteral("remove")); }
+    void setHistoryAvailable(bool available) override { historyAvailable = available; }
     QImage plotImage() const override { return image; }
     QString askSaveFileName(const QString &proposal, const QString &filter) override
     {
@@ -81,6 +83,7 @@ public:
     QStringList messages;
     QString dialogAnswer;
     QImage image;
+    bool historyAvailable = false;
 };
 
 } // namespace
@@ -101,10 +104,14 @@ private Q_SLOTS:
     void historyKeepsOneHour();
     void programGoneForAnHourLeavesNoLine();
 
-    void closeResetAndOpenClearTheHistory_data();
-    void closeResetAndOpenClearTheHistory();
+    void valueAxisHasRoundedSteps_data();
+    void valueAxisHasRoundedSteps();
+
+    void closeAndResetKeepTheHistoryUntilTheNextDevice_data();
+    void closeAndResetKeepTheHistoryUntilTheNextDevice();
     void pauseStopsDrawingButNotRecording();
     void hiddenQuantitiesAreRememberedAndNotDrawn();
+    void seriesCsvHasOneRowPerAnswer_data();
     void seriesCsvHasOneRowPerAnswer();
     void exportsWriteReadableFilesOrReportWhyNot();
 
@@ -314,34 +321,98 @@ void TstTrend::programGoneForAnHourLeavesNoLine()
     QCOMPARE(series.first().points.size(), recorder.answerTimes().size());
 }
 
-void TstTrend::closeResetAndOpenClearTheHistory_data()
+void TstTrend::valueAxisHasRoundedSteps_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<bool>("nonNegative");
+    QTest::addColumn<int>("maxSteps");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("decimals");
+
+    QTest::newRow("CO from nothing") << 0.0 << 998.0 << true << 5 << 0.0 << 1500.0 << 500.0 << 0;
+    QTest::newRow("the same range where values may be negative")
+        << 0.0 << 998.0 << false << 5 << -500.0 << 1500.0 << 500.0 << 0;
+    QTest::newRow("temperatures") << 27.3 << 51.1 << false << 5 << 20.0 << 60.0 << 10.0 << 0;
+    QTest::newRow("draft") << -2.54 << -2.5 << false << 5 << -2.56 << -2.48 << 0.02 << 2;
+    QTest::newRow("a constant value") << 4.6 << 4.6 << true << 5 << 4.4 << 4.8 << 0.1 << 1;
+    QTest::newRow("a constant zero") << 0.0 << 0.0 << true << 5 << 0.0 << 0.2 << 0.05 << 2;
+    QTest::newRow("a concentration below zero is still shown")
+        << -3.0 << 40.0 << true << 5 << -20.0 << 60.0 << 20.0 << 0;
+    // 0.1 would take six steps from 11.7 to 12.3.
+    QTest::newRow("the next rounded step when the first takes too many") << 12.0 << 12.0 << true << 5 << 11.6 << 12.4
+                                                                          << 0.2 << 1;
+    QTest::newRow("a low chart") << 27.3 << 51.1 << false << 2 << 20.0 << 60.0 << 20.0 << 0;
+}
+
+void TstTrend::valueAxisHasRoundedSteps()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(bool, nonNegative);
+    QFETCH(int, maxSteps);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, step);
+    QFETCH(int, decimals);
+
+    const Orvand::TrendView::ValueScale scale = Orvand::TrendView::valueScale(low, high, nonNegative, maxSteps);
+    const QString shown = QStringLiteral("%1..%2 by %3").arg(scale.min).arg(scale.max).arg(scale.step);
+    QVERIFY2(qAbs(scale.min - min) < 1e-9 && qAbs(scale.max - max) < 1e-9 && qAbs(scale.step - step) < 1e-12,
+             qPrintable(shown));
+    QCOMPARE(scale.decimals, decimals);
+    // Every value inside, with room but not below zero where that cannot be, in a
+    // handful of whole steps.
+    QVERIFY(scale.max > high);
+    QVERIFY(scale.min < low || (nonNegative && scale.min == 0));
+    const double steps = (scale.max - scale.min) / scale.step;
+    QVERIFY2(qAbs(steps - std::round(steps)) < 1e-6 && steps >= 1 && steps <= maxSteps, qPrintable(shown));
+}
+
+void TstTrend::closeAndResetKeepTheHistoryUntilTheNextDevice_data()
 {
     QTest::addColumn<ConnectionModel::ActionType>("action");
-    QTest::addColumn<bool>("clears");
+    QTest::addColumn<bool>("newHistory");
 
-    QTest::newRow("close") << ConnectionModel::ActionClose << true;
-    QTest::newRow("reset") << ConnectionModel::ActionReset << true;
+    QTest::newRow("close") << ConnectionModel::ActionClose << false;
+    QTest::newRow("reset") << ConnectionModel::ActionReset << false;
     QTest::newRow("open") << ConnectionModel::ActionOpen << true;
     QTest::newRow("search") << ConnectionModel::ActionSearch << false;
     QTest::newRow("write") << ConnectionModel::ActionWrite << false;
     QTest::newRow("none") << ConnectionModel::ActionNone << false;
 }
 
-void TstTrend::closeResetAndOpenClearTheHistory()
+void TstTrend::closeAndResetKeepTheHistoryUntilTheNextDevice()
 {
     QFETCH(ConnectionModel::ActionType, action);
-    QFETCH(bool, clears);
+    QFETCH(bool, newHistory);
 
     RecordingTrendView view(m_idleModel.get());
     feed(view, "115;14|26;4.6", 0);
+    view.onCurrentActionChanged(ConnectionModel::ActionClose);
     view.onCurrentActionChanged(action);
-    QCOMPARE(view.recorder().quantities().isEmpty(), clears);
-    QCOMPARE(view.calls.last(), clears ? QStringLiteral("remove") : QStringLiteral("append 0 0 4.6"));
+    // Still there to look at and to save.
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:4.6"));
+    QVERIFY(view.historyAvailable);
+    QCOMPARE(view.calls.last(), QStringLiteral("append 0 0 4.6"));
+    view.dialogAnswer = QStringLiteral("/nonexistent/folder/series.csv");
+    view.saveSeriesRequested();
+    QCOMPARE(view.proposals.size(), 1);
 
-    // Afterwards a new history starts with a new plot.
+    // An answer without numbers is no reason to let the history go.
     view.calls.clear();
-    feed(view, "115;14|26;4.7", 1);
-    QCOMPARE(view.calls, clears ? QStringList({"add 0", "append 0 0 4.7"}) : QStringList({"append 0 0 4.7"}));
+    feed(view, "240;Orvand GmbH|115;14|26;----", 1);
+    QCOMPARE(view.calls, QStringList());
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:4.6"));
+
+    // The next device's first answer starts a new history with new plots.
+    feed(view, "115;14|26;4.7", 2);
+    QCOMPARE(describe(view.recorder()), newHistory ? QStringLiteral("26:4.7") : QStringLiteral("26:4.6,4.7"));
+    QCOMPARE(view.calls,
+             newHistory ? QStringList({"remove", "add 0", "append 0 0 4.7"}) : QStringList({"append 0 0 4.7"}));
+    QVERIFY(view.historyAvailable);
 }
 
 void TstTrend::pauseStopsDrawingButNotRecording()
@@ -363,10 +434,13 @@ void TstTrend::pauseStopsDrawingButNotRecording()
     feed(view, "115;14|26;4.9|27;1000", 3);
     QCOMPARE(view.calls, (QStringList{"append 0 0 4.9", "append 1 0 1000"}));
 
-    // A closed device clears a paused page too.
+    // The next device's first answer clears a paused page too.
     view.setPaused(true);
-    view.onCurrentActionChanged(ConnectionModel::ActionClose);
-    QCOMPARE(view.calls.last(), QStringLiteral("remove"));
+    view.calls.clear();
+    view.onCurrentActionChanged(ConnectionModel::ActionOpen);
+    feed(view, "115;14|26;5.0", 4);
+    QCOMPARE(view.calls, QStringList{"remove"});
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:5"));
 }
 
 void TstTrend::hiddenQuantitiesAreRememberedAndNotDrawn()
@@ -397,8 +471,28 @@ void TstTrend::hiddenQuantitiesAreRememberedAndNotDrawn()
     QCOMPARE(view.calls, (QStringList{"add 0", "add 1", "append 1 0 4.6"}));
 }
 
+void TstTrend::seriesCsvHasOneRowPerAnswer_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "yyyy-MM-dd hh:mm:ss.zzz"
+                             << QStringList{";4.6;;-2.54;", ";4.7;;;", ";;5;;-2.5"};
+    // What a German spreadsheet reads as numbers and times.
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "yyyy-MM-dd hh:mm:ss,zzz"
+                            << QStringList{";4,6;;-2,54;", ";4,7;;;", ";;5;;-2,5"};
+}
+
 void TstTrend::seriesCsvHasOneRowPerAnswer()
 {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, timeFormat);
+    QFETCH(QStringList, values);
+
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     RecordingTrendView view(m_idleModel.get());
     feed(view, "115;14|26;4.6|12;-2.54", 0);
     feed(view, "115;14|26;4.7", 1);
@@ -409,11 +503,9 @@ void TstTrend::seriesCsvHasOneRowPerAnswer()
     QCOMPARE(lines.last(), QString());
     QCOMPARE(lines.at(0), QStringLiteral("Time;O2 [Vol. %] (Pressure Measurement);O2 [Vol. %] (BImSchV Measurement);"
                                          "Pressure [hPa] (Pressure Measurement);Pressure [hPa] (BImSchV Measurement)"));
-    const QStringList values = {";4.6;;-2.54;", ";4.7;;;", ";;5;;-2.5"};
     for (int row = 0; row < 3; ++row) {
         const QString line = lines.at(row + 1);
-        const QDateTime time = QDateTime::fromString(line.section(QLatin1Char(';'), 0, 0),
-                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        const QDateTime time = QDateTime::fromString(line.section(QLatin1Char(';'), 0, 0), timeFormat);
         QCOMPARE(time.toMSecsSinceEpoch(), startTime + row * 500);
         QCOMPARE(line.mid(line.indexOf(QLatin1Char(';'))), values.at(row));
     }
@@ -426,7 +518,17 @@ void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
     RecordingTrendView view(m_idleModel.get());
     view.image = QImage(40, 30, QImage::Format_RGB32);
     view.image.fill(Qt::red);
+    view.dialogAnswer = dir.filePath(QStringLiteral("empty.csv"));
+
+    // Nothing recorded: nothing to offer, nothing asked.
+    QVERIFY(!view.historyAvailable);
+    view.savePlotRequested();
+    view.saveSeriesRequested();
+    QCOMPARE(view.proposals, QStringList());
+    QVERIFY(!QFileInfo::exists(view.dialogAnswer));
+
     feed(view, "115;14|26;4.6", 0);
+    QVERIFY(view.historyAvailable);
 
     // Without a suffix the file gets the format's; the folder is proposed next time.
     view.dialogAnswer = dir.filePath(QStringLiteral("plot"));
@@ -442,8 +544,9 @@ void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(), view.seriesCsv().toUtf8());
     QCOMPARE(view.proposals.size(), 2);
-    QVERIFY2(view.proposals.at(1).startsWith(dir.path() + QLatin1String("/trend-")), qPrintable(view.proposals.at(1)));
-    QVERIFY(view.proposals.at(1).endsWith(QLatin1String(".csv|CSV files (*.csv)")));
+    // Named as measurement files are, after the history's first answer.
+    const QString name = QDateTime::fromMSecsSinceEpoch(startTime).toString(QStringLiteral("'trend'_yyyyMMdd_HHmmss"));
+    QCOMPARE(view.proposals.at(1), dir.filePath(name + QLatin1String(".csv|CSV files (*.csv)")));
 
     // Cancelled: nothing written, nothing said.
     view.dialogAnswer.clear();
