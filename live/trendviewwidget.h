@@ -47,9 +47,10 @@ public:
 
     void addQuantity(int quantity) override;
     void setQuantityVisible(int quantity, bool visible) override;
-    void appendPoint(int quantity, bool newSeries, const QPointF &point) override;
+    void appendPoint(int quantity, int series, const QPointF &point) override;
     void showQuantity(int quantity) override;
     void removeQuantities() override;
+    void setHistoryAvailable(bool available) override;
     QImage plotImage() const override;
     QString askSaveFileName(const QString &proposal, const QString &filter) override;
     void showCritical(const QString &text, const QString &informativeText) override;
@@ -58,7 +59,8 @@ public Q_SLOTS:
     void setPaused(bool paused) override;
 
 protected:
-    // Plots are not drawn while the page is hidden; they catch up when it is shown.
+    // Plots are not drawn while the page is hidden; they catch up when it is shown. A
+    // resized chart gets as many time ticks as its labels have room for.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -68,7 +70,7 @@ private:
         QtCharts::QChart *chart = nullptr;
         QtCharts::QDateTimeAxis *timeAxis = nullptr;
         QtCharts::QValueAxis *valueAxis = nullptr;
-        QList<QtCharts::QLineSeries *> lines; // never empty
+        QList<QtCharts::QLineSeries *> lines; // never empty; one per series of the quantity
         QColor colour;
         double low = 0;
         double high = 0;
@@ -79,9 +81,15 @@ private:
     };
 
     QtCharts::QLineSeries *startLine(Plot &plot);
+    // Names the series' line after its measurement application; a legend tells the
+    // lines apart once a plot has more than one.
+    void dressLine(Plot &plot, int quantity, int series);
     // Cheap unless the point leaves the range shown so far.
-    void widenValueRange(Plot &plot, double value);
+    void widenValueRange(Plot &plot, int quantity, double value);
+    void applyValueScale(Plot &plot, int quantity);
     void updateTimeRange(bool force);
+    // How many time steps fit a chart of this width with room for their labels.
+    int timeIntervalsThatFit(int viewWidth) const;
     void onQuantityItemChanged(QListWidgetItem *item);
     void updateNoDataLabel();
 
@@ -96,6 +104,10 @@ private:
     QList<Plot> m_plots;
     qint64 m_timeStart = 0;
     qint64 m_timeEnd = 0;
+    qint64 m_timeTickStep = 0;
+    int m_timeIntervals = 0; // what fitted when the range was last set
+    int m_fitIntervals = 4;  // what fits the charts' width now
+    int m_timeTicks = 0;
 };
 
 } // namespace Orvand

@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>trend</source>
-        <translation>verlauf</translation>
+        <translation>Verlauf</translation>
     </message>
     <message>
         <source>Can&apos;t write to file %1.</source>

@@ -75,13 +75,10 @@ TrendRecorder::Update TrendRecorder::record(const QList<Telvix::DataItem> &items
         addition.quantity = quantityIndex(item);
         addition.point = QPointF(double(time), value);
         QList<Series> &series = m_quantities[addition.quantity].series;
-        addition.newSeries = series.isEmpty() || series.last().application != item.measurementApplication;
-        if (addition.newSeries) {
-            Series started;
-            started.application = item.measurementApplication;
-            series.append(started);
-        }
-        series.last().points.append(addition.point);
+        const int known = series.size();
+        addition.series = seriesIndex(series, item.measurementApplication);
+        addition.newSeries = addition.series >= known;
+        series[addition.series].points.append(addition.point);
         update.additions.append(addition);
     }
     update.oldPointsDropped = dropOld();
@@ -102,6 +99,18 @@ int TrendRecorder::quantityIndex(const Telvix::DataItem &item)
     return m_quantities.size() - 1;
 }
 
+int TrendRecorder::seriesIndex(QList<Series> &series, Telvix::R8800MeasurementApplication application)
+{
+    for (int index = 0; index < series.size(); ++index) {
+        if (series.at(index).application == application)
+            return index;
+    }
+    Series started;
+    started.application = application;
+    series.append(started);
+    return series.size() - 1;
+}
+
 bool TrendRecorder::dropOld()
 {
     const int answers = m_answerTimes.size();
@@ -119,16 +128,15 @@ bool TrendRecorder::dropOld()
     const double firstKeptTime = double(m_answerTimes.first());
     for (Quantity &quantity : m_quantities) {
         QList<Series> &series = quantity.series;
-        while (!series.isEmpty()) {
-            QVector<QPointF> &points = series.first().points;
+        for (Series &one : series) {
+            QVector<QPointF> &points = one.points;
             const auto kept = std::lower_bound(points.begin(), points.end(), firstKeptTime,
                                                [](const QPointF &point, double t) { return point.x() < t; });
-            if (kept != points.end()) {
-                points.erase(points.begin(), kept);
-                break;
-            }
-            series.removeFirst();
+            points.erase(points.begin(), kept);
         }
+        // A program that has not measured for the whole span leaves nothing behind.
+        series.erase(std::remove_if(series.begin(), series.end(), [](const Series &one) { return one.points.isEmpty(); }),
+                     series.end());
     }
     return true;
 }

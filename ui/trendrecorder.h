@@ -9,10 +9,11 @@
 namespace Orvand {
 
 // The measured values over time, answer by answer. Every measurement item id that has
-// shown a number becomes a quantity; a quantity is made of series, unbroken lines that
-// begin anew whenever the item's measurement application changes, so blocks of two
-// programs never join. A point's x is the answer's time in milliseconds since the
-// epoch, its y the value.
+// shown a number becomes a quantity; a quantity has one series per measurement
+// application that measured it, so values of two programs never mix, and a series
+// goes on where it left off when its program comes back: instruments that switch
+// programs with every answer give two lines, not one line per answer. A point's x is
+// the answer's time in milliseconds since the epoch, its y the value.
 //
 // The history holds at most a span of time and a number of answers (one hour at the
 // 500 ms poll); the oldest answers drop off in steps of a sixtieth of that, so that a
@@ -31,13 +32,16 @@ public:
         int id = -1;
         QString name; // as the description table has it
         Telvix::MeasurementUnit unit = Telvix::UnitUnknown;
-        QList<Series> series; // oldest first; a series is never empty
+        // In the order the applications first measured it; a series is never empty
+        // and its application is its own.
+        QList<Series> series;
     };
 
     // What one answer added.
     struct Addition
     {
         int quantity = -1; // index into quantities()
+        int series = -1;   // index into the quantity's series
         bool newSeries = false;
         QPointF point;
     };
@@ -46,6 +50,7 @@ public:
     {
         int firstNewQuantity = 0; // quantities from here on are new
         QList<Addition> additions;
+        // Points went, and with them perhaps whole series: indices from before are void.
         bool oldPointsDropped = false;
     };
 
@@ -74,6 +79,7 @@ public:
 
 private:
     int quantityIndex(const Telvix::DataItem &item);
+    static int seriesIndex(QList<Series> &series, Telvix::R8800MeasurementApplication application);
     // Drops the oldest answers once the history is full; true when any went.
     bool dropOld();
 

@@ -8,10 +8,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Orvand {
 
@@ -19,6 +23,8 @@ namespace {
 
 const QString hiddenQuantitiesKey = QStringLiteral("TrendView/hiddenQuantities");
 const QString directoryKey = QStringLiteral("TrendView/directory");
+// Room above and below the values, as a share of their range.
+constexpr double valueMargin = 0.2;
 
 QStringList hiddenIds()
 {
@@ -64,6 +70,73 @@ QString TrendView::quantityTitle(int quantity) const
     return unit.isEmpty() ? quantityName(quantity) : QStringLiteral("%1 [%2]").arg(quantityName(quantity), unit);
 }
 
+bool TrendView::isQuantityNonNegative(int quantity) const
+{
+    switch (m_recorder.quantities().at(quantity).unit) {
+    case Telvix::UnitPpm:
+    case Telvix::UnitPpb:
+    case Telvix::UnitVolPercent:
+    case Telvix::UnitMgPerKwh:
+    case Telvix::UnitMgPerMj:
+    case Telvix::UnitMgPerM3:
+    case Telvix::UnitGPerM3:
+    case Telvix::UnitGPerKg:
+    case Telvix::UnitG:
+    case Telvix::UnitKw:
+    case Telvix::UnitLiter:
+    case Telvix::UnitM3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TrendView::applicationTitle(Telvix::R8800MeasurementApplication application)
+{
+    return QCoreApplication::translate("capbDescription", Telvix::applicationName(application).toUtf8().constData());
+}
+
+TrendView::ValueScale TrendView::valueScale(double low, double high, bool nonNegative, int maxSteps)
+{
+    if (high < low)
+        std::swap(low, high);
+    maxSteps = std::max(maxSteps, 2);
+    double span = high - low;
+    if (span <= 0)
+        span = std::max(std::abs(high) * 0.1, 1.0);
+    double from = low - span * valueMargin;
+    const double to = high + span * valueMargin;
+    if (nonNegative && low >= 0)
+        from = std::max(from, 0.0);
+
+    ValueScale scale;
+    const double rough = (to - from) / maxSteps;
+    double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    const double leading[] = {1, 2, 5};
+    // A bound that is a whole step already stays, whatever the rounding of the division.
+    constexpr double tolerance = 1e-9;
+    for (int candidate = 0;; ++candidate) {
+        if (candidate == 3) {
+            candidate = 0;
+            magnitude *= 10;
+        }
+        scale.step = leading[candidate] * magnitude;
+        if (scale.step < rough * (1 - tolerance))
+            continue;
+        scale.min = std::floor(from / scale.step + tolerance) * scale.step;
+        scale.max = std::ceil(to / scale.step - tolerance) * scale.step;
+        if (std::lround((scale.max - scale.min) / scale.step) <= maxSteps)
+            break;
+    }
+    if (scale.max <= scale.min)
+        scale.max = scale.min + scale.step;
+    // -0 would be labelled "-0".
+    if (scale.min == 0)
+        scale.min = 0;
+    scale.decimals = std::max(0, int(-std::floor(std::log10(scale.step) + tolerance)));
+    return scale;
+}
+
 bool TrendView::isQuantityShown(int quantity) const
 {
     return m_shown.value(quantity, true);
@@ -97,7 +170,12 @@ void TrendView::onDataChanged()
 
 void TrendView::recordAnswer(const QList<Telvix::DataItem> &items, qint64 time)
 {
+    if (m_newHistoryDue && std::any_of(items.cbegin(), items.cend(), &TrendRecorder::isRecorded))
+        startNewHistory();
+    const bool hadHistory = hasHistory();
     const TrendRecorder::Update update = m_recorder.record(items, time);
+    if (!hadHistory && hasHistory())
+        setHistoryAvailable(true);
     if (update.firstNewQuantity < m_recorder.quantities().size()) {
         const QStringList hidden = hiddenIds();
         for (int quantity = update.firstNewQuantity; quantity < m_recorder.quantities().size(); ++quantity)
@@ -112,7 +190,7 @@ void TrendView::recordAnswer(const QList<Telvix::DataItem> &items, qint64 time)
     }
     for (const TrendRecorder::Addition &addition : update.additions) {
         if (isQuantityShown(addition.quantity))
-            appendPoint(addition.quantity, addition.newSeries, addition.point);
+            appendPoint(addition.quantity, addition.series, addition.point);
     }
 }
 
@@ -143,14 +221,21 @@ void TrendView::setPaused(bool paused)
 
 void TrendView::onCurrentActionChanged(ConnectionModel::ActionType currentAction)
 {
-    // A history starts when a device is opened and ends when it is closed.
-    if (currentAction != ConnectionModel::ActionReset && currentAction != ConnectionModel::ActionOpen
-        && currentAction != ConnectionModel::ActionClose)
-        return;
+    // Closing and resetting only end the answers: the history stays to be looked at
+    // and saved. It gives way once the next device has something to show, so that an
+    // open that fails takes nothing away.
+    if (currentAction == ConnectionModel::ActionOpen)
+        m_newHistoryDue = hasHistory();
+}
+
+void TrendView::startNewHistory()
+{
+    m_newHistoryDue = false;
     m_recorder.clear();
     m_shown.clear();
     m_plottedQuantities = 0;
     removeQuantities();
+    setHistoryAvailable(false);
 }
 
 QString TrendView::seriesCsv() const
@@ -158,40 +243,33 @@ QString TrendView::seriesCsv() const
     struct Column
     {
         QString title;
-        QVector<QPointF> points;
+        const QVector<QPointF> *points = nullptr;
         int next = 0;
     };
     QList<Column> columns;
     const QList<TrendRecorder::Quantity> &quantities = m_recorder.quantities();
     for (int quantity = 0; quantity < quantities.size(); ++quantity) {
-        QList<Telvix::R8800MeasurementApplication> applications;
         for (const TrendRecorder::Series &series : quantities.at(quantity).series) {
-            if (!applications.contains(series.application))
-                applications.append(series.application);
-        }
-        for (Telvix::R8800MeasurementApplication application : qAsConst(applications)) {
             Column column;
-            const QString applicationName = QCoreApplication::translate(
-                "capbDescription", Telvix::applicationName(application).toUtf8().constData());
-            column.title = QStringLiteral("%1 (%2)").arg(quantityTitle(quantity), applicationName);
-            for (const TrendRecorder::Series &series : quantities.at(quantity).series) {
-                if (series.application == application)
-                    column.points += series.points;
-            }
+            column.title = QStringLiteral("%1 (%2)").arg(quantityTitle(quantity), applicationTitle(series.application));
+            column.points = &series.points;
             columns.append(column);
         }
     }
 
+    const QChar decimalPoint = QLocale().decimalPoint();
+    const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss") + decimalPoint + QStringLiteral("zzz");
     const QString lineEnd = QStringLiteral("\r\n");
     QStringList header{csvField(tr("Time"))};
     for (const Column &column : qAsConst(columns))
         header.append(csvField(column.title));
     QString text = header.join(QLatin1Char(';')) + lineEnd;
     for (qint64 time : m_recorder.answerTimes()) {
-        QStringList row{QDateTime::fromMSecsSinceEpoch(time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))};
+        QStringList row{QDateTime::fromMSecsSinceEpoch(time).toString(timeFormat)};
         for (Column &column : columns) {
-            if (column.next < column.points.size() && column.points.at(column.next).x() == double(time))
-                row.append(QString::number(column.points.at(column.next++).y(), 'g', 15));
+            if (column.next < column.points->size() && column.points->at(column.next).x() == double(time))
+                row.append(QString::number(column.points->at(column.next++).y(), 'g', 15)
+                               .replace(QLatin1Char('.'), decimalPoint));
             else
                 row.append(QString());
         }
@@ -234,14 +312,19 @@ bool TrendView::saveSeries(const QString &fileName)
     return true;
 }
 
+QString TrendView::proposedFileName(const QString &extension) const
+{
+    const QDateTime start = hasHistory() ? QDateTime::fromMSecsSinceEpoch(m_recorder.answerTimes().first())
+                                         : QDateTime::currentDateTime();
+    return tr("trend") + start.toString(QStringLiteral("_yyyyMMdd_HHmmss.")) + extension;
+}
+
 QString TrendView::chosenFileName(const QString &extension, const QString &filter)
 {
     QString directory = QSettings().value(directoryKey).toString();
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
         directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposal = QDir(directory).filePath(
-        QStringLiteral("%1-%2.%3")
-            .arg(tr("trend"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")), extension));
+    const QString proposal = QDir(directory).filePath(proposedFileName(extension));
     QString chosen = askSaveFileName(proposal, filter);
     if (chosen.isEmpty())
         return chosen;
@@ -258,6 +341,8 @@ void TrendView::showWriteFailure(const QString &fileName)
 
 void TrendView::savePlotRequested()
 {
+    if (!hasHistory())
+        return;
     // What the user saw when asking, not what arrived while the dialog was open.
     const QImage image = plotImage();
     const QString fileName = chosenFileName(QStringLiteral("png"), tr("PNG images (*.png)"));
@@ -267,6 +352,8 @@ void TrendView::savePlotRequested()
 
 void TrendView::saveSeriesRequested()
 {
+    if (!hasHistory())
+        return;
     const QString fileName = chosenFileName(QStringLiteral("csv"), tr("CSV files (*.csv)"));
     if (!fileName.isEmpty() && !saveSeries(fileName))
         showWriteFailure(fileName);

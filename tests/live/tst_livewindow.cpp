@@ -42,6 +42,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -536,10 +537,19 @@ void TstLiveWindow::trendPagePlotsEveryAnswerAndExports()
         }
     }
 
-    // Closing the device clears the page.
+    // Closing the device leaves the history to look at and to save.
+    const int recorded = trend->recorder().answerTimes().size();
+    QSignalSpy actions(m_live->connectionManager(), &Orvand::ConnectionModelManager::currentActionChanged);
     QTest::mouseClick(m_live->deviceControl()->buttons().first(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(trend->plotCount(), 0, 15000);
-    QCOMPARE(trend->quantityList()->count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(actions.cbegin(), actions.cend(),
+                                         [](const QList<QVariant> &signal) {
+                                             return signal.first().value<Orvand::ConnectionModel::ActionType>()
+                                                 == Orvand::ConnectionModel::ActionClose;
+                                         }),
+                             15000);
+    QCOMPARE(trend->plotCount(), quantities.size());
+    QVERIFY(trend->recorder().answerTimes().size() >= recorded);
+    QVERIFY(trend->saveSeriesButton()->isEnabled());
 }
 
 void TstLiveWindow::trendPageThinsALongHistoryButKeepsItsPeaks()

@@ -8,8 +8,10 @@
 #include "trendview.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Orvand::ConnectionModel;
@@ -61,12 +63,13 @@ public:
     {
         calls.append(QStringLiteral("visible %1 %2").arg(quantity).arg(visible));
     }
-    void appendPoint(int quantity, bool newSeries, const QPointF &point) override
+    void appendPoint(int quantity, int series, const QPointF &point) override
     {
-        calls.append(QStringLiteral("append %1 %2 %3").arg(quantity).arg(newSeries).arg(point.y()));
+        calls.append(QStringLiteral("append %1 %2 %3").arg(quantity).arg(series).arg(point.y()));
     }
     void showQuantity(int quantity) override { calls.append(QStringLiteral("show %1").arg(quantity)); }
     void removeQuantities() override { calls.append(QStringLiteral("remove")); }
+    void setHistoryAvailable(bool available) override { historyAvailable = available; }
     QImage plotImage() const override { return image; }
     QString askSaveFileName(const QString &proposal, const QString &filter) override
     {
@@ -80,6 +83,7 @@ public:
     QStringList messages;
     QString dialogAnswer;
     QImage image;
+    bool historyAvailable = false;
 };
 
 } // namespace
@@ -94,13 +98,20 @@ private Q_SLOTS:
 
     void recordsTheMeasuredNumbers_data();
     void recordsTheMeasuredNumbers();
+    void alternatingProgramsKeepOneLineEach_data();
+    void alternatingProgramsKeepOneLineEach();
     void historyKeepsOneHour_data();
     void historyKeepsOneHour();
+    void programGoneForAnHourLeavesNoLine();
 
-    void closeResetAndOpenClearTheHistory_data();
-    void closeResetAndOpenClearTheHistory();
+    void valueAxisHasRoundedSteps_data();
+    void valueAxisHasRoundedSteps();
+
+    void closeAndResetKeepTheHistoryUntilTheNextDevice_data();
+    void closeAndResetKeepTheHistoryUntilTheNextDevice();
     void pauseStopsDrawingButNotRecording();
     void hiddenQuantitiesAreRememberedAndNotDrawn();
+    void seriesCsvHasOneRowPerAnswer_data();
     void seriesCsvHasOneRowPerAnswer();
     void exportsWriteReadableFilesOrReportWhyNot();
 
@@ -154,8 +165,8 @@ void TstTrend::recordsTheMeasuredNumbers_data()
         << QStringList{"115;14|26;4,6|12;-2,54|27;1,2,3"} << "26:4.6 12:-2.54" << 1;
     QTest::newRow("not finite is not a number")
         << QStringList{"115;14|26;nan|27;inf|5;1e3"} << "5:1000" << 1;
-    QTest::newRow("a new measurement application starts a new line")
-        << QStringList{"115;14|26;4.6", "115;20|26;5.0", "115;20|26;5.1", "115;14|26;4.9"} << "26:4.6|5,5.1|4.9" << 4;
+    QTest::newRow("each measurement application has a line of its own")
+        << QStringList{"115;14|26;4.6", "115;20|26;5.0", "115;20|26;5.1", "115;14|26;4.9"} << "26:4.6,4.9|5,5.1" << 4;
     QTest::newRow("with two blocks the last line of an id counts")
         << QStringList{"115;20|26;4.6|27;998|115;23|26;7.9", "115;20|26;4.7|27;999|115;23|26;8.0"}
         << "26:7.9,8 27:998,999" << 2;
@@ -174,21 +185,74 @@ void TstTrend::recordsTheMeasuredNumbers()
     QCOMPARE(recorder.answerTimes().size(), recordedAnswers);
 }
 
+void TstTrend::alternatingProgramsKeepOneLineEach_data()
+{
+    // Answer n measures O2 = n under the n-th program; CO comes from program 20 only.
+    QTest::addColumn<QList<int>>("programs");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one program") << QList<int>{20, 20, 20} << "26:0,1,2 27:100,101,102";
+    QTest::newRow("two programs in turn, as instrumentsim answers")
+        << QList<int>{20, 30, 20, 30, 20, 30} << "26:0,2,4|1,3,5 27:100,102,104";
+    QTest::newRow("the other program first") << QList<int>{30, 20, 30, 20} << "26:0,2|1,3 27:101,103";
+    QTest::newRow("blocks that come back") << QList<int>{20, 20, 30, 30, 30, 20} << "26:0,1,5|2,3,4 27:100,101,105";
+    QTest::newRow("three programs in turn")
+        << QList<int>{14, 20, 23, 14, 20, 23} << "26:0,3|1,4|2,5 27:101,104";
+    QTest::newRow("a program seen once") << QList<int>{20, 20, 14, 20, 20} << "26:0,1,3,4|2 27:100,101,103,104";
+}
+
+void TstTrend::alternatingProgramsKeepOneLineEach()
+{
+    QFETCH(QList<int>, programs);
+    QFETCH(QString, expected);
+
+    TrendRecorder recorder;
+    RecordingTrendView view(m_idleModel.get());
+    for (int index = 0; index < programs.size(); ++index) {
+        const int program = programs.at(index);
+        QString lines = QStringLiteral("115;%1|26;%2").arg(program).arg(index);
+        if (program == 20)
+            lines += QStringLiteral("|27;%1").arg(100 + index);
+        const QList<Telvix::DataItem> items = parsed(*m_parser, lines);
+        recorder.record(items, startTime + index * 500);
+        view.recordAnswer(items, startTime + index * 500);
+    }
+    QCOMPARE(describe(recorder), expected);
+    QCOMPARE(recorder.answerTimes().size(), programs.size());
+
+    // The page is told to draw each point onto its program's line: as many lines as
+    // programs, however often they take turns.
+    QSet<QString> lines;
+    for (const QString &call : qAsConst(view.calls)) {
+        if (call.startsWith(QLatin1String("append ")))
+            lines.insert(call.section(QLatin1Char(' '), 1, 2));
+    }
+    int expectedLines = 0;
+    for (const TrendRecorder::Quantity &quantity : recorder.quantities())
+        expectedLines += quantity.series.size();
+    QCOMPARE(lines.size(), expectedLines);
+}
+
 void TstTrend::historyKeepsOneHour_data()
 {
     QTest::addColumn<int>("interval");
     QTest::addColumn<int>("answers");
     QTest::addColumn<int>("kept");
+    // The programs the answers take in turn.
+    QTest::addColumn<QList<int>>("programs");
 
     // At the 500 ms poll an hour is 7,200 answers; beyond it a minute's worth drops off.
-    QTest::newRow("a full hour at 500 ms") << 500 << 7200 << 7200;
-    QTest::newRow("one answer more at 500 ms") << 500 << 7201 << 7080;
-    QTest::newRow("the next minute at 500 ms") << 500 << 7320 << 7199;
+    QTest::newRow("a full hour at 500 ms") << 500 << 7200 << 7200 << QList<int>{14};
+    QTest::newRow("one answer more at 500 ms") << 500 << 7201 << 7080 << QList<int>{14};
+    QTest::newRow("the next minute at 500 ms") << 500 << 7320 << 7199 << QList<int>{14};
     // Slower answers: the hour counts, not the number.
-    QTest::newRow("a full hour at 1 s") << 1000 << 3601 << 3601;
-    QTest::newRow("one answer more at 1 s") << 1000 << 3602 << 3541;
+    QTest::newRow("a full hour at 1 s") << 1000 << 3601 << 3601 << QList<int>{14};
+    QTest::newRow("one answer more at 1 s") << 1000 << 3602 << 3541 << QList<int>{14};
     // Faster answers: no more than 7,200 answers are kept.
-    QTest::newRow("fast answers") << 100 << 7300 << 7179;
+    QTest::newRow("fast answers") << 100 << 7300 << 7179 << QList<int>{14};
+    // Programs taking turns for more than an hour still make one line each.
+    QTest::newRow("two programs in turn for an hour") << 500 << 7201 << 7080 << QList<int>{20, 30};
+    QTest::newRow("three programs in turn for an hour") << 500 << 7320 << 7199 << QList<int>{14, 20, 23};
 }
 
 void TstTrend::historyKeepsOneHour()
@@ -196,14 +260,17 @@ void TstTrend::historyKeepsOneHour()
     QFETCH(int, interval);
     QFETCH(int, answers);
     QFETCH(int, kept);
+    QFETCH(QList<int>, programs);
 
     // One answer's items, given new values in place: the parser runs once.
     QList<Telvix::DataItem> items = parsed(*m_parser, "115;14|26;4.6|27;998|5;20.1");
     TrendRecorder recorder;
     int drops = 0;
     for (int index = 0; index < answers; ++index) {
-        for (Telvix::DataItem &item : items)
+        for (Telvix::DataItem &item : items) {
             item.value = QString::number(index);
+            item.measurementApplication = Telvix::R8800MeasurementApplication(programs.at(index % programs.size()));
+        }
         drops += recorder.record(items, startTime + qint64(index) * interval).oldPointsDropped ? 1 : 0;
     }
 
@@ -212,50 +279,147 @@ void TstTrend::historyKeepsOneHour()
     QCOMPARE(times.last(), startTime + qint64(answers - 1) * interval);
     QVERIFY(times.last() - times.first() <= TrendRecorder::defaultSpan);
     QVERIFY(drops <= 1);
+    const int firstKept = answers - kept;
     for (const TrendRecorder::Quantity &quantity : recorder.quantities()) {
-        QCOMPARE(quantity.series.size(), 1);
-        const QVector<QPointF> &points = quantity.series.first().points;
-        QCOMPARE(points.size(), kept);
-        QCOMPARE(points.first(), QPointF(double(times.first()), double(answers - kept)));
-        QCOMPARE(points.last().y(), double(answers - 1));
+        QCOMPARE(quantity.series.size(), programs.size());
+        int points = 0;
+        int oldest = answers;
+        for (const TrendRecorder::Series &series : quantity.series) {
+            // Each line holds its own program's answers, oldest first.
+            const int first = int(series.points.first().y());
+            QCOMPARE(series.application, programs.at(first % programs.size()));
+            for (int point = 0; point < series.points.size(); ++point) {
+                const int answer = first + point * programs.size();
+                QCOMPARE(series.points.at(point), QPointF(double(startTime + qint64(answer) * interval), answer));
+            }
+            points += series.points.size();
+            oldest = std::min(oldest, first);
+        }
+        QCOMPARE(points, kept);
+        QCOMPARE(oldest, firstKept);
     }
 }
 
-void TstTrend::closeResetAndOpenClearTheHistory_data()
+void TstTrend::programGoneForAnHourLeavesNoLine()
+{
+    // Program 14 for a while, then only program 20 for more than an hour.
+    QList<Telvix::DataItem> items = parsed(*m_parser, "115;14|26;4.6");
+    TrendRecorder recorder;
+    const int answers = 7400;
+    for (int index = 0; index < answers; ++index) {
+        for (Telvix::DataItem &item : items) {
+            item.measurementApplication = Telvix::R8800MeasurementApplication(index < 100 ? 14 : 20);
+            if (item.id == 26)
+                item.value = QString::number(index);
+        }
+        recorder.record(items, startTime + qint64(index) * 500);
+    }
+    QCOMPARE(recorder.quantities().size(), 1);
+    const QList<TrendRecorder::Series> &series = recorder.quantities().first().series;
+    QCOMPARE(series.size(), 1);
+    QCOMPARE(int(series.first().application), 20);
+    QCOMPARE(series.first().points.size(), recorder.answerTimes().size());
+}
+
+void TstTrend::valueAxisHasRoundedSteps_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<bool>("nonNegative");
+    QTest::addColumn<int>("maxSteps");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("decimals");
+
+    QTest::newRow("CO from nothing") << 0.0 << 998.0 << true << 5 << 0.0 << 1500.0 << 500.0 << 0;
+    QTest::newRow("the same range where values may be negative")
+        << 0.0 << 998.0 << false << 5 << -500.0 << 1500.0 << 500.0 << 0;
+    QTest::newRow("temperatures") << 27.3 << 51.1 << false << 5 << 20.0 << 60.0 << 10.0 << 0;
+    QTest::newRow("draft") << -2.54 << -2.5 << false << 5 << -2.56 << -2.48 << 0.02 << 2;
+    QTest::newRow("a constant value") << 4.6 << 4.6 << true << 5 << 4.4 << 4.8 << 0.1 << 1;
+    QTest::newRow("a constant zero") << 0.0 << 0.0 << true << 5 << 0.0 << 0.2 << 0.05 << 2;
+    QTest::newRow("a concentration below zero is still shown")
+        << -3.0 << 40.0 << true << 5 << -20.0 << 60.0 << 20.0 << 0;
+    // 0.1 would take six steps from 11.7 to 12.3.
+    QTest::newRow("the next rounded step when the first takes too many") << 12.0 << 12.0 << true << 5 << 11.6 << 12.4
+                                                                          << 0.2 << 1;
+    QTest::newRow("a low chart") << 27.3 << 51.1 << false << 2 << 20.0 << 60.0 << 20.0 << 0;
+}
+
+void TstTrend::valueAxisHasRoundedSteps()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(bool, nonNegative);
+    QFETCH(int, maxSteps);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, step);
+    QFETCH(int, decimals);
+
+    const Orvand::TrendView::ValueScale scale = Orvand::TrendView::valueScale(low, high, nonNegative, maxSteps);
+    const QString shown = QStringLiteral("%1..%2 by %3").arg(scale.min).arg(scale.max).arg(scale.step);
+    QVERIFY2(qAbs(scale.min - min) < 1e-9 && qAbs(scale.max - max) < 1e-9 && qAbs(scale.step - step) < 1e-12,
+             qPrintable(shown));
+    QCOMPARE(scale.decimals, decimals);
+    // Every value inside, with room but not below zero where that cannot be, in a
+    // handful of whole steps.
+    QVERIFY(scale.max > high);
+    QVERIFY(scale.min < low || (nonNegative && scale.min == 0));
+    const double steps = (scale.max - scale.min) / scale.step;
+    QVERIFY2(qAbs(steps - std::round(steps)) < 1e-6 && steps >= 1 && steps <= maxSteps, qPrintable(shown));
+}
+
+void TstTrend::closeAndResetKeepTheHistoryUntilTheNextDevice_data()
 {
     QTest::addColumn<ConnectionModel::ActionType>("action");
-    QTest::addColumn<bool>("clears");
+    QTest::addColumn<bool>("newHistory");
 
-    QTest::newRow("close") << ConnectionModel::ActionClose << true;
-    QTest::newRow("reset") << ConnectionModel::ActionReset << true;
+    QTest::newRow("close") << ConnectionModel::ActionClose << false;
+    QTest::newRow("reset") << ConnectionModel::ActionReset << false;
     QTest::newRow("open") << ConnectionModel::ActionOpen << true;
     QTest::newRow("search") << ConnectionModel::ActionSearch << false;
     QTest::newRow("write") << ConnectionModel::ActionWrite << false;
     QTest::newRow("none") << ConnectionModel::ActionNone << false;
 }
 
-void TstTrend::closeResetAndOpenClearTheHistory()
+void TstTrend::closeAndResetKeepTheHistoryUntilTheNextDevice()
 {
     QFETCH(ConnectionModel::ActionType, action);
-    QFETCH(bool, clears);
+    QFETCH(bool, newHistory);
 
     RecordingTrendView view(m_idleModel.get());
     feed(view, "115;14|26;4.6", 0);
+    view.onCurrentActionChanged(ConnectionModel::ActionClose);
     view.onCurrentActionChanged(action);
-    QCOMPARE(view.recorder().quantities().isEmpty(), clears);
-    QCOMPARE(view.calls.last(), clears ? QStringLiteral("remove") : QStringLiteral("append 0 1 4.6"));
+    // Still there to look at and to save.
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:4.6"));
+    QVERIFY(view.historyAvailable);
+    QCOMPARE(view.calls.last(), QStringLiteral("append 0 0 4.6"));
+    view.dialogAnswer = QStringLiteral("/nonexistent/folder/series.csv");
+    view.saveSeriesRequested();
+    QCOMPARE(view.proposals.size(), 1);
 
-    // Afterwards a new history starts with a new plot.
+    // An answer without numbers is no reason to let the history go.
     view.calls.clear();
-    feed(view, "115;14|26;4.7", 1);
-    QCOMPARE(view.calls, clears ? QStringList({"add 0", "append 0 1 4.7"}) : QStringList({"append 0 0 4.7"}));
+    feed(view, "240;Orvand GmbH|115;14|26;----", 1);
+    QCOMPARE(view.calls, QStringList());
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:4.6"));
+
+    // The next device's first answer starts a new history with new plots.
+    feed(view, "115;14|26;4.7", 2);
+    QCOMPARE(describe(view.recorder()), newHistory ? QStringLiteral("26:4.7") : QStringLiteral("26:4.6,4.7"));
+    QCOMPARE(view.calls,
+             newHistory ? QStringList({"remove", "add 0", "append 0 0 4.7"}) : QStringList({"append 0 0 4.7"}));
+    QVERIFY(view.historyAvailable);
 }
 
 void TstTrend::pauseStopsDrawingButNotRecording()
 {
     RecordingTrendView view(m_idleModel.get());
     feed(view, "115;14|26;4.6", 0);
-    QCOMPARE(view.calls, (QStringList{"add 0", "append 0 1 4.6"}));
+    QCOMPARE(view.calls, (QStringList{"add 0", "append 0 0 4.6"}));
 
     view.calls.clear();
     view.setPaused(true);
@@ -270,10 +434,13 @@ void TstTrend::pauseStopsDrawingButNotRecording()
     feed(view, "115;14|26;4.9|27;1000", 3);
     QCOMPARE(view.calls, (QStringList{"append 0 0 4.9", "append 1 0 1000"}));
 
-    // A closed device clears a paused page too.
+    // The next device's first answer clears a paused page too.
     view.setPaused(true);
-    view.onCurrentActionChanged(ConnectionModel::ActionClose);
-    QCOMPARE(view.calls.last(), QStringLiteral("remove"));
+    view.calls.clear();
+    view.onCurrentActionChanged(ConnectionModel::ActionOpen);
+    feed(view, "115;14|26;5.0", 4);
+    QCOMPARE(view.calls, QStringList{"remove"});
+    QCOMPARE(describe(view.recorder()), QStringLiteral("26:5"));
 }
 
 void TstTrend::hiddenQuantitiesAreRememberedAndNotDrawn()
@@ -301,11 +468,31 @@ void TstTrend::hiddenQuantitiesAreRememberedAndNotDrawn()
     feed(view, "115;14|27;998|26;4.6", 0);
     QVERIFY(!view.isQuantityShown(0));
     QVERIFY(view.isQuantityShown(1));
-    QCOMPARE(view.calls, (QStringList{"add 0", "add 1", "append 1 1 4.6"}));
+    QCOMPARE(view.calls, (QStringList{"add 0", "add 1", "append 1 0 4.6"}));
+}
+
+void TstTrend::seriesCsvHasOneRowPerAnswer_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "yyyy-MM-dd hh:mm:ss.zzz"
+                             << QStringList{";4.6;;-2.54;", ";4.7;;;", ";;5;;-2.5"};
+    // What a German spreadsheet reads as numbers and times.
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "yyyy-MM-dd hh:mm:ss,zzz"
+                            << QStringList{";4,6;;-2,54;", ";4,7;;;", ";;5;;-2,5"};
 }
 
 void TstTrend::seriesCsvHasOneRowPerAnswer()
 {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, timeFormat);
+    QFETCH(QStringList, values);
+
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     RecordingTrendView view(m_idleModel.get());
     feed(view, "115;14|26;4.6|12;-2.54", 0);
     feed(view, "115;14|26;4.7", 1);
@@ -316,11 +503,9 @@ void TstTrend::seriesCsvHasOneRowPerAnswer()
     QCOMPARE(lines.last(), QString());
     QCOMPARE(lines.at(0), QStringLiteral("Time;O2 [Vol. %] (Pressure Measurement);O2 [Vol. %] (BImSchV Measurement);"
                                          "Pressure [hPa] (Pressure Measurement);Pressure [hPa] (BImSchV Measurement)"));
-    const QStringList values = {";4.6;;-2.54;", ";4.7;;;", ";;5;;-2.5"};
     for (int row = 0; row < 3; ++row) {
         const QString line = lines.at(row + 1);
-        const QDateTime time = QDateTime::fromString(line.section(QLatin1Char(';'), 0, 0),
-                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        const QDateTime time = QDateTime::fromString(line.section(QLatin1Char(';'), 0, 0), timeFormat);
         QCOMPARE(time.toMSecsSinceEpoch(), startTime + row * 500);
         QCOMPARE(line.mid(line.indexOf(QLatin1Char(';'))), values.at(row));
     }
@@ -333,7 +518,17 @@ void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
     RecordingTrendView view(m_idleModel.get());
     view.image = QImage(40, 30, QImage::Format_RGB32);
     view.image.fill(Qt::red);
+    view.dialogAnswer = dir.filePath(QStringLiteral("empty.csv"));
+
+    // Nothing recorded: nothing to offer, nothing asked.
+    QVERIFY(!view.historyAvailable);
+    view.savePlotRequested();
+    view.saveSeriesRequested();
+    QCOMPARE(view.proposals, QStringList());
+    QVERIFY(!QFileInfo::exists(view.dialogAnswer));
+
     feed(view, "115;14|26;4.6", 0);
+    QVERIFY(view.historyAvailable);
 
     // Without a suffix the file gets the format's; the folder is proposed next time.
     view.dialogAnswer = dir.filePath(QStringLiteral("plot"));
@@ -349,8 +544,9 @@ void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(), view.seriesCsv().toUtf8());
     QCOMPARE(view.proposals.size(), 2);
-    QVERIFY2(view.proposals.at(1).startsWith(dir.path() + QLatin1String("/trend-")), qPrintable(view.proposals.at(1)));
-    QVERIFY(view.proposals.at(1).endsWith(QLatin1String(".csv|CSV files (*.csv)")));
+    // Named as measurement files are, after the history's first answer.
+    const QString name = QDateTime::fromMSecsSinceEpoch(startTime).toString(QStringLiteral("'trend'_yyyyMMdd_HHmmss"));
+    QCOMPARE(view.proposals.at(1), dir.filePath(name + QLatin1String(".csv|CSV files (*.csv)")));
 
     // Cancelled: nothing written, nothing said.
     view.dialogAnswer.clear();

@@ -1,9 +1,11 @@
 // Measures what the trend page costs in the real window: fills its history with a
 // recorded hour of answers, then lets answers arrive every 500 ms (from the demo
-// instrument opened through the window's own controls, or synthetic answers with many
-// measured values) and prints the CPU time and memory the process used. It can also
-// take the screenshot of the page for the documentation, in any language.
+// instrument or a serial port opened through the window's own controls, or synthetic
+// answers with many measured values) and prints the CPU time and memory the process
+// used. It can also take the screenshot of the page for the documentation, in any
+// language.
 //   QT_QPA_PLATFORM=offscreen trendload --prefill 7200 --items 15 --source synthetic
+//   QT_QPA_PLATFORM=offscreen trendload --port /dev/pts/3 --seconds 90
 //   QT_QPA_PLATFORM=offscreen trendload --seconds 170 --language de
 //       --catalogues build/live/translations --screenshot docs/telvix_live_trend_de.png
 #include "connectioncontrolwidget.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -81,22 +84,34 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-bool openDemoDevice(TelvixLiveWidget &live)
+// Searches with the one connection of that class, as a user ticks it, and opens the
+// device whose button names address (any device when address is empty).
+bool openDevice(TelvixLiveWidget &live, const char *connectionClass, const QString &address)
 {
-    QString demoName;
+    QString kindName;
     for (const Orvand::ConnectionModel *connection : live.connectionManager()->connections()) {
-        if (QLatin1String(connection->metaObject()->className()) == QLatin1String("Orvand::ConnectionDemo"))
-            demoName = connection->name();
+        if (QLatin1String(connection->metaObject()->className()) == QLatin1String(connectionClass))
+            kindName = connection->name();
     }
     const QList<Orvand::StatusCheckBox *> kinds = live.connectionControl()->checkBoxes();
     for (Orvand::StatusCheckBox *kind : kinds) {
-        if (kind->isChecked() != (kind->text() == demoName))
+        if (kind->isChecked() != (kind->text() == kindName))
             kind->click();
     }
     live.connectionControl()->searchButton()->click();
-    if (!waitFor([&] { return live.deviceControl()->buttons().size() == 1; }, 15000))
+    QPushButton *device = nullptr;
+    const bool found = waitFor(
+        [&] {
+            for (QPushButton *button : live.deviceControl()->buttons()) {
+                if (address.isEmpty() || button->text().split(QStringLiteral("\r\n")).contains(address))
+                    device = button;
+            }
+            return device != nullptr;
+        },
+        15000);
+    if (!found)
         return false;
-    live.deviceControl()->buttons().first()->click();
+    device->click();
     return waitFor([&] { return live.connectionManager()->isRepeatedWriteActive(); }, 15000);
 }
 
@@ -130,6 +145,7 @@ int main(int argc, char *argv[])
     const QString items = QStringLiteral("items");
     const QString seconds = QStringLiteral("seconds");
     const QString source = QStringLiteral("source");
+    const QString port = QStringLiteral("port");
     const QString page = QStringLiteral("page");
     const QString language = QStringLiteral("language");
     const QString catalogues = QStringLiteral("catalogues");
@@ -141,6 +157,8 @@ int main(int argc, char *argv[])
          QStringLiteral("15")},
         {seconds, QStringLiteral("How long to measure (default 30)."), QStringLiteral("seconds"), QStringLiteral("30")},
         {source, QStringLiteral("demo or synthetic (default demo)."), QStringLiteral("source"), QStringLiteral("demo")},
+        {port, QStringLiteral("Polls the instrument on this serial port instead, e.g. instrumentsim's pseudo-terminal."),
+         QStringLiteral("path")},
         {page, QStringLiteral("trend or data: the page shown (default trend)."), QStringLiteral("page"),
          QStringLiteral("trend")},
         {language, QStringLiteral("Language of the window, e.g. de (default: English)."), QStringLiteral("language")},
@@ -152,7 +170,12 @@ int main(int argc, char *argv[])
     const int prefillAnswers = parser.value(prefill).toInt();
     const int itemCount = parser.value(items).toInt();
     const int measureSeconds = std::max(1, parser.value(seconds).toInt());
-    const bool demo = parser.value(source) == QLatin1String("demo");
+    const QString portPath = parser.value(port);
+    const bool serial = !portPath.isEmpty();
+    const bool demo = !serial && parser.value(source) == QLatin1String("demo");
+    // The search offers a pseudo-terminal only when it is named here.
+    if (serial)
+        qputenv("TELVIX_SERIAL_PORTS", QFile::encodeName(portPath));
 
     QTextStream out(stdout);
     if (parser.isSet(language))
@@ -173,8 +196,12 @@ int main(int argc, char *argv[])
         out << "The connections did not reset." << Qt::endl;
         return 1;
     }
-    if (demo && !openDemoDevice(live)) {
+    if (demo && !openDevice(live, "Orvand::ConnectionDemo", QString())) {
         out << "The demo device could not be opened." << Qt::endl;
+        return 1;
+    }
+    if (serial && !openDevice(live, "Orvand::ConnectionSerial", portPath)) {
+        out << "The serial port " << portPath << " could not be opened." << Qt::endl;
         return 1;
     }
 
@@ -208,7 +235,7 @@ int main(int argc, char *argv[])
         live.dataModel()->onReceivedDataChanged(syntheticAnswer(itemCount, counter++), nullptr, QString(),
                                                 QStringLiteral("DATA1"));
     });
-    if (!demo)
+    if (!demo && !serial)
         synthetic.start(500);
 
     QElapsedTimer wall;
