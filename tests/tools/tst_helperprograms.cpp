@@ -60,7 +60,8 @@ private slots:
 void TestHelperPrograms::helpWithoutDisplay_data()
 {
     QTest::addColumn<QString>("program");
-    for (const char *name : {"cardgen", "data1dump", "capbsdump", "instrumentsim", "adaptersim", "livedriver"})
+    for (const char *name :
+         {"cardgen", "data1dump", "capbsdump", "instrumentsim", "adaptersim", "livedriver", "trendload"})
         QTest::newRow(name) << program(name);
 }
 
@@ -88,6 +89,13 @@ void TestHelperPrograms::badNumbersAreRefused_data()
         << program("cardgen") << QStringList{"--total-reports", "10k", "card"} << QByteArray("--total-reports");
     QTest::newRow("cardgen, unknown layout")
         << program("cardgen") << QStringList{"--layout", "sd", "card"} << QByteArray("--layout");
+    QTest::newRow("livedriver, seconds not a number")
+        << program("livedriver") << QStringList{"--seconds", "abc"} << QByteArray("--seconds");
+    QTest::newRow("livedriver, negative interval")
+        << program("livedriver") << QStringList{"--interval", "-3"} << QByteArray("--interval");
+    QTest::newRow("trendload, seconds not a number")
+        << program("trendload") << QStringList{"--seconds", "abc"} << QByteArray("--seconds");
+    QTest::newRow("trendload, no items") << program("trendload") << QStringList{"--items", "0"} << QByteArray("--items");
     QTest::newRow("instrumentsim, pieces zero")
         << program("instrumentsim") << QStringList{"--pieces", "0"} << QByteArray("--pieces");
     QTest::newRow("adaptersim, pause not a number")

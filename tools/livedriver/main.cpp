@@ -4,21 +4,11 @@
 #include "datamodelconvertermanager.h"
 #include "livedriver.h"
 #include "livestructureddatamodel.h"
+#include "optionnumbers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
-
-namespace {
-
-int positiveNumber(const QCommandLineParser &parser, const QString &option, int fallback)
-{
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,8 +49,14 @@ int main(int argc, char *argv[])
     LiveDriver::Options options;
     options.connectionName = parser.value(connection);
     options.address = parser.value(address);
-    options.seconds = positiveNumber(parser, seconds, 10);
-    options.intervalMs = positiveNumber(parser, interval, 500);
+    options.seconds = 10;
+    options.intervalMs = 500;
+    QString error;
+    if (!readNumber(parser, seconds, 1, options.seconds, error)
+        || !readNumber(parser, interval, 1, options.intervalMs, error)) {
+        QTextStream(stderr) << "livedriver: " << error << Qt::endl;
+        return 2;
+    }
     options.quiet = parser.isSet(quiet);
     LiveDriver driver(&connections, &converters, options);
     QObject::connect(&driver, &LiveDriver::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -12,6 +12,7 @@
 #include "connectionmodelmanager.h"
 #include "devicecontrolwidget.h"
 #include "livestructureddatamodel.h"
+#include "optionnumbers.h"
 #include "statusforwidgets.h"
 #include "telvixlivewidget.h"
 #include "trendviewwidget.h"
@@ -133,11 +134,6 @@ void installCatalogues(QApplication &app, const QString &folder, const QString &
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    // Keep the user's settings out of it.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Load test of Telvix live's trend page."));
     parser.addHelpOption();
@@ -166,10 +162,43 @@ int main(int argc, char *argv[])
          QStringLiteral("folder")},
         {screenshot, QStringLiteral("Saves a picture of the window at the end."), QStringLiteral("file")},
     });
-    parser.process(app);
-    const int prefillAnswers = parser.value(prefill).toInt();
-    const int itemCount = parser.value(items).toInt();
-    const int measureSeconds = std::max(1, parser.value(seconds).toInt());
+    // Read before the window system is reached, so that --help and a wrong option are
+    // answered without a display too.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QTextStream err(stderr);
+    if (!parser.parse(arguments)) {
+        err << "trendload: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        const QCoreApplication console(argc, argv); // the help text names the program
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    int prefillAnswers = 0;
+    int itemCount = 15;
+    int measureSeconds = 30;
+    QString error;
+    if (!readNumber(parser, prefill, 0, prefillAnswers, error) || !readNumber(parser, items, 1, itemCount, error)
+        || !readNumber(parser, seconds, 1, measureSeconds, error)) {
+        err << "trendload: " << error << Qt::endl;
+        return 2;
+    }
+    for (const auto &choice : {std::make_pair(source, QStringList{QStringLiteral("demo"), QStringLiteral("synthetic")}),
+                               std::make_pair(page, QStringList{QStringLiteral("trend"), QStringLiteral("data")})}) {
+        if (!choice.second.contains(parser.value(choice.first))) {
+            err << "trendload: --" << choice.first << " is " << choice.second.join(QStringLiteral(" or "))
+                << Qt::endl;
+            return 2;
+        }
+    }
+
+    QApplication app(argc, argv);
+    // Keep the user's settings out of it.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     const QString portPath = parser.value(port);
     const bool serial = !portPath.isEmpty();
     const bool demo = !serial && parser.value(source) == QLatin1String("demo");
