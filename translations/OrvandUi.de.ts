@@ -202,10 +202,6 @@
 <context>
     <name>Orvand::TrendView</name>
     <message>
-        <source>(ID %1)</source>
-        <translation>(ID %1)</translation>
-    </message>
-    <message>
         <source>Time</source>
         <translation>Zeit</translation>
     </message>

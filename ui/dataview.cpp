@@ -29,8 +29,13 @@ QString DataView::cellRichText(const Telvix::DataItem &item)
 
 QString DataView::displayName(const Telvix::DataItem &item)
 {
-    const QString name = QCoreApplication::translate("data1Description", item.name.toUtf8().constData());
-    return name.isEmpty() ? tr("(ID %1)").arg(item.id) : name;
+    return displayName(item.name, item.id);
+}
+
+QString DataView::displayName(const QString &name, int id)
+{
+    const QString shown = QCoreApplication::translate("data1Description", name.toUtf8().constData());
+    return shown.isEmpty() ? tr("(ID %1)").arg(id) : shown;
 }
 
 QString DataView::applicationTitle(const Telvix::DataItem &item)

@@ -33,6 +33,9 @@ public:
 
     // The cell's content: value and unit in large bold type, the value escaped.
     static QString cellRichText(const Telvix::DataItem &item);
+    // An item's name as every view shows it: translated, or its id when the
+    // description table has no name for it.
+    static QString displayName(const QString &name, int id);
 
 public Q_SLOTS:
     virtual void onDataChanged();

@@ -1,5 +1,7 @@
 #include "trendrecorder.h"
 
+#include "data1parser.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QtMath>
@@ -7,13 +9,6 @@
 #include <algorithm>
 
 namespace Orvand {
-
-namespace {
-
-// The value instruments send for a number they could not determine.
-constexpr double invalidNumberMarker = 999999.0;
-
-} // namespace
 
 TrendRecorder::TrendRecorder(qint64 span, int maxAnswers)
     : m_span(std::max<qint64>(span, 1))
@@ -30,7 +25,7 @@ bool TrendRecorder::numericValue(const QString &value, double *number)
         return false; // the C locale would read the comma as a group separator
     bool ok = false;
     const double parsed = QLocale::c().toDouble(text, &ok);
-    if (!ok || !qIsFinite(parsed) || parsed == invalidNumberMarker)
+    if (!ok || !qIsFinite(parsed) || parsed == Telvix::invalidNumber)
         return false;
     if (number)
         *number = parsed;

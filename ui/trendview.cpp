@@ -1,6 +1,7 @@
 #include "trendview.h"
 
 #include "connectionmodelmanager.h"
+#include "dataview.h"
 #include "livestructureddatamodel.h"
 #include "storedsetting.h"
 
@@ -55,8 +56,7 @@ TrendView::TrendView(StructuredDataModel *dataModel, QObject *parent)
 QString TrendView::quantityName(int quantity) const
 {
     const TrendRecorder::Quantity &recorded = m_recorder.quantities().at(quantity);
-    const QString name = QCoreApplication::translate("data1Description", recorded.name.toUtf8().constData());
-    return name.isEmpty() ? tr("(ID %1)").arg(recorded.id) : name;
+    return DataView::displayName(recorded.name, recorded.id);
 }
 
 QString TrendView::quantityUnit(int quantity) const

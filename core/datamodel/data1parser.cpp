@@ -233,7 +233,7 @@ void Data1Parser::normalizeItem(int &id, QString &value, Data1Dialect dialect) c
     }
     if (id == 241)
         value = normalizeModelName(value);
-    if (value == QLatin1String("999999.0"))
+    if (value == QLatin1String(invalidNumberText))
         value = QStringLiteral("----");
     if (id == 78) {
         if (value == QLatin1String("Ja") || value == QLatin1String("Yes"))

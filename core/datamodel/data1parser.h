@@ -24,6 +24,12 @@ enum RemoteDisplayKey : int {
     RemoteDisplayKey128 = 5,
 };
 
+// The value instruments send for a number they could not determine. The parser shows
+// it as written this way as "----"; whatever reads numbers out of values skips it in
+// any spelling.
+constexpr double invalidNumber = 999999.0;
+constexpr char invalidNumberText[] = "999999.0";
+
 QByteArray data1Request();
 QByteArray remoteDisplayRequest(int key);
 

@@ -157,6 +157,9 @@ void TstTrend::recordsTheMeasuredNumbers_data()
         << QStringList{"115;20|26;4.6|27;----|5;_|7;-----|12;999999.0|36;abc",
                        "115;20|26;  ----|27;12"}
         << "26:4.6 27:12" << 2;
+    // The parser only knows the marker as the instruments write it.
+    QTest::newRow("the invalid marker in other spellings is skipped")
+        << QStringList{"115;20|26;999999|27;12", "115;20|26; 999999,0|27;13|12;999999.00"} << "27:12,13" << 2;
     QTest::newRow("settings, dates, times and the status are no measured values")
         << QStringList{"115;20|1;30.06.15|2;17:05:42|4;200000001|66;3.0|209;15:00|26;5"} << "26:5" << 1;
     QTest::newRow("an answer without numbers leaves no trace")
