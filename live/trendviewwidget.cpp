@@ -45,43 +45,13 @@ const qint64 timeTickSteps[] = {15 * 1000,      30 * 1000,      60 * 1000,      
 constexpr double timeLabelSpacing = 1.5;
 constexpr int plotHeight = 220;
 // Every new point makes a chart build its whole line again, so a long history is drawn
-// from the lowest and highest value of each of this many slices of the time axis: the
-// line looks the same at any usual width, at a fraction of the points.
+// thinned to this many slices of the time axis: the line looks the same at any usual
+// width, at a fraction of the points.
 constexpr int timeSlices = 500;
 // Points appended after such a thinned line before it is thinned again.
 constexpr int appendsBeforeThinning = 120;
 // The lines of a plot's further measurement applications.
 const Qt::PenStyle lineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
-
-QVector<QPointF> thinned(const QVector<QPointF> &points, double origin, double sliceWidth)
-{
-    if (points.size() <= 2 * timeSlices || sliceWidth <= 0)
-        return points;
-    QVector<QPointF> result;
-    result.reserve(2 * timeSlices + 4);
-    for (int first = 0; first < points.size();) {
-        const double slice = std::floor((points.at(first).x() - origin) / sliceWidth);
-        int lowest = first;
-        int highest = first;
-        int next = first + 1;
-        for (; next < points.size() && std::floor((points.at(next).x() - origin) / sliceWidth) == slice; ++next) {
-            if (points.at(next).y() < points.at(lowest).y())
-                lowest = next;
-            if (points.at(next).y() > points.at(highest).y())
-                highest = next;
-        }
-        result.append(points.at(std::min(lowest, highest)));
-        if (lowest != highest)
-            result.append(points.at(std::max(lowest, highest)));
-        first = next;
-    }
-    // The line still begins and ends where the values do.
-    if (result.first() != points.first())
-        result.prepend(points.first());
-    if (result.last() != points.last())
-        result.append(points.last());
-    return result;
-}
 
 } // namespace
 
@@ -235,7 +205,7 @@ void TrendViewWidget::appendPoint(int quantity, int series, const QPointF &point
         plot.stale = true;
         return;
     }
-    updateTimeRange(false);
+    updateTimeRange();
     ++plot.appendsSinceThinning;
     const bool thinningDue = plot.thinned ? plot.appendsSinceThinning >= appendsBeforeThinning
                                           : plottedPointCount(quantity) >= 2 * timeSlices + appendsBeforeThinning;
@@ -260,7 +230,7 @@ void TrendViewWidget::showQuantity(int quantity)
         return;
     }
     plot.stale = false;
-    updateTimeRange(false);
+    updateTimeRange();
     const QList<TrendRecorder::Series> &series = recorder().quantities().at(quantity).series;
     while (plot.lines.size() > std::max(1, int(series.size()))) {
         QLineSeries *line = plot.lines.takeLast();
@@ -292,7 +262,7 @@ void TrendViewWidget::showQuantity(int quantity)
     for (int index = 0; index < series.size(); ++index) {
         QLineSeries *line = index < plot.lines.size() ? plot.lines.at(index) : startLine(plot);
         const QVector<QPointF> &points = series.at(index).points;
-        const QVector<QPointF> shown = thinned(points, double(m_timeStart), sliceWidth);
+        const QVector<QPointF> shown = thinned(points, double(m_timeStart), sliceWidth, timeSlices);
         plot.thinned = plot.thinned || shown.size() < points.size();
         line->replace(shown);
         dressLine(plot, quantity, index);
@@ -334,7 +304,7 @@ int TrendViewWidget::timeIntervalsThatFit(int viewWidth) const
     return std::max(1, std::min(8, int(room / (label * timeLabelSpacing))));
 }
 
-void TrendViewWidget::updateTimeRange(bool force)
+void TrendViewWidget::updateTimeRange()
 {
     const QVector<qint64> &times = recorder().answerTimes();
     if (times.isEmpty())
@@ -342,7 +312,7 @@ void TrendViewWidget::updateTimeRange(bool force)
     // Local whole minutes: the offset from UTC is whole minutes in every zone but a few.
     const qint64 start = times.first() - times.first() % timeStep;
     const int intervals = m_fitIntervals;
-    if (!force && start == m_timeStart && times.last() < m_timeEnd && intervals == m_timeIntervals)
+    if (start == m_timeStart && times.last() < m_timeEnd && intervals == m_timeIntervals)
         return;
     const qint64 minutes = (times.last() - start) / timeStep + 1;
     qint64 step = timeTickSteps[0];
@@ -460,7 +430,7 @@ bool TrendViewWidget::eventFilter(QObject *watched, QEvent *event)
         if (intervals != m_fitIntervals) {
             m_fitIntervals = intervals;
             if (!isPaused() && m_page->isVisible())
-                updateTimeRange(false);
+                updateTimeRange();
         }
     }
     if (watched == m_page && event->type() == QEvent::Show && !isPaused()) {

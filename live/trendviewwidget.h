@@ -87,7 +87,7 @@ private:
     // Cheap unless the point leaves the range shown so far.
     void widenValueRange(Plot &plot, int quantity, double value);
     void applyValueScale(Plot &plot, int quantity);
-    void updateTimeRange(bool force);
+    void updateTimeRange();
     // How many time steps fit a chart of this width with room for their labels.
     int timeIntervalsThatFit(int viewWidth) const;
     void onQuantityItemChanged(QListWidgetItem *item);

@@ -359,4 +359,34 @@ void TrendView::saveSeriesRequested()
         showWriteFailure(fileName);
 }
 
+QVector<QPointF> TrendView::thinned(const QVector<QPointF> &points, double origin, double sliceWidth, int slices)
+{
+    if (points.size() <= 2 * slices || sliceWidth <= 0)
+        return points;
+    QVector<QPointF> result;
+    result.reserve(2 * slices + 4);
+    for (int first = 0; first < points.size();) {
+        const double slice = std::floor((points.at(first).x() - origin) / sliceWidth);
+        int lowest = first;
+        int highest = first;
+        int next = first + 1;
+        for (; next < points.size() && std::floor((points.at(next).x() - origin) / sliceWidth) == slice; ++next) {
+            if (points.at(next).y() < points.at(lowest).y())
+                lowest = next;
+            if (points.at(next).y() > points.at(highest).y())
+                highest = next;
+        }
+        result.append(points.at(std::min(lowest, highest)));
+        if (lowest != highest)
+            result.append(points.at(std::max(lowest, highest)));
+        first = next;
+    }
+    // The line still begins and ends where the values do.
+    if (result.first() != points.first())
+        result.prepend(points.first());
+    if (result.last() != points.last())
+        result.append(points.last());
+    return result;
+}
+
 } // namespace Orvand

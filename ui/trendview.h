@@ -54,6 +54,11 @@ public:
     // many as the labels have room for); nonNegative keeps the room from reaching below
     // zero when the values do not.
     static ValueScale valueScale(double low, double high, bool nonNegative, int maxSteps = 5);
+    // A long line as it is drawn: from origin on, the time axis is cut into slices of
+    // sliceWidth, and of the points in each only the lowest and the highest stay, in
+    // time order; the first and the last point always stay. A line with no more points
+    // than two for every slice stays as it is.
+    static QVector<QPointF> thinned(const QVector<QPointF> &points, double origin, double sliceWidth, int slices);
     bool isQuantityShown(int quantity) const;
     // Remembered by item id in the settings, so it holds for later answers and runs.
     void setQuantityShown(int quantity, bool shown);

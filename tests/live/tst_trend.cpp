@@ -106,6 +106,8 @@ private Q_SLOTS:
 
     void valueAxisHasRoundedSteps_data();
     void valueAxisHasRoundedSteps();
+    void longLinesAreThinnedPerSlice_data();
+    void longLinesAreThinnedPerSlice();
 
     void closeAndResetKeepTheHistoryUntilTheNextDevice_data();
     void closeAndResetKeepTheHistoryUntilTheNextDevice();
@@ -372,6 +374,36 @@ void TstTrend::valueAxisHasRoundedSteps()
     QVERIFY(scale.min < low || (nonNegative && scale.min == 0));
     const double steps = (scale.max - scale.min) / scale.step;
     QVERIFY2(qAbs(steps - std::round(steps)) < 1e-6 && steps >= 1 && steps <= maxSteps, qPrintable(shown));
+}
+
+// Lines as "x:y,x:y"; four slices of width 10 from x = 0 on.
+void TstTrend::longLinesAreThinnedPerSlice_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("drawn");
+
+    QTest::newRow("short line untouched") << "0:1,1:9,2:1,3:9,4:1,5:9,6:1,7:9" << "0:1,1:9,2:1,3:9,4:1,5:9,6:1,7:9";
+    QTest::newRow("low and high of a slice in time order")
+        << "0:5,1:7,2:3,3:5,10:5,11:5,12:5,20:4,21:6,22:5,30:5" << "0:5,1:7,2:3,10:5,20:4,21:6,30:5";
+    QTest::newRow("a single peak stays")
+        << "0:1,1:1,2:1,3:1,4:50,5:1,6:1,7:1,8:1,9:1" << "0:1,4:50,9:1";
+    QTest::newRow("the ends stay though they are neither low nor high")
+        << "0:5,1:1,2:9,3:5,4:5,5:5,6:5,7:5,8:5,39:5" << "0:5,1:1,2:9,39:5";
+}
+
+void TstTrend::longLinesAreThinnedPerSlice()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, drawn);
+    const auto parse = [](const QString &text) {
+        QVector<QPointF> points;
+        const QStringList pairs = text.split(QLatin1Char(','));
+        for (const QString &pair : pairs)
+            points.append(QPointF(pair.section(QLatin1Char(':'), 0, 0).toDouble(),
+                                  pair.section(QLatin1Char(':'), 1).toDouble()));
+        return points;
+    };
+    QCOMPARE(Orvand::TrendView::thinned(parse(line), 0.0, 10.0, 4), parse(drawn));
 }
 
 void TstTrend::closeAndResetKeepTheHistoryUntilTheNextDevice_data()
