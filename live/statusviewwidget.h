@@ -23,10 +23,17 @@ public:
     QTextEdit *textEdit() const { return m_textEdit; }
 
     void appendLine(const QString &line) override;
+    // Whether new lines scroll into view: the log was at its end when the user last
+    // saw it.
+    bool followsNewLines() const { return m_following; }
 
 private:
+    void onScrolled(int value);
+    void onScrollRangeChanged(int minimum, int maximum);
+
     QPointer<QGroupBox> m_group;
     QTextEdit *m_textEdit; // child of m_group
+    bool m_following = true;
 };
 
 } // namespace Orvand

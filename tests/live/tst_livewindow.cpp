@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QtCharts/QChartView>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void longBoxesFitTheScreen();
     void trendPagePlotsEveryAnswerAndExports();
     void trendPageThinsALongHistoryButKeepsItsPeaks();
+    void statusLogFollowsFromItsEndOnly();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -574,6 +576,82 @@ void TstLiveWindow::trendPageThinsALongHistoryButKeepsItsPeaks()
     QCOMPARE(points.first(), QPointF(double(start), 5.0));
     QVERIFY(points.contains(QPointF(double(start + 1234 * 500), 0.5)));
     QVERIFY(points.contains(QPointF(double(start + 3000 * 500), 20.9)));
+}
+
+// A log at its end shows each new line, also after the user has been on another page
+// while lines came in; a log the user scrolled up stays where the user put it.
+void TstLiveWindow::statusLogFollowsFromItsEndOnly()
+{
+    startWindow({});
+    QTabWidget *tabs = m_live->tabs();
+    QTextEdit *log = m_live->statusView()->textEdit();
+    QScrollBar *scrollBar = log->verticalScrollBar();
+    int statusPage = -1;
+    for (int page = 0; page < tabs->count(); ++page) {
+        if (tabs->tabText(page) == QLatin1String("Status"))
+            statusPage = page;
+    }
+    QVERIFY(statusPage >= 0);
+    int number = 0;
+    auto appendLines = [&](int count) {
+        for (int line = 0; line < count; ++line)
+            m_live->statusView()->appendLine(
+                QStringLiteral("12:00:00: Demo Connection: Demo Device: Writing data failed (ERROR: Received "
+                               "invalid data), line %1.")
+                    .arg(++number));
+    };
+    // Asking where the last line is lays the text out up to it, as painting would.
+    auto lastLineShown = [&] {
+        QTextCursor end(log->document());
+        end.movePosition(QTextCursor::End);
+        return log->viewport()->rect().contains(log->cursorRect(end));
+    };
+
+    tabs->setCurrentIndex(statusPage);
+    appendLines(100);
+    QTRY_VERIFY(scrollBar->maximum() > 0);
+    QTRY_VERIFY(lastLineShown());
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
+
+    for (int visit = 0; visit < 3; ++visit) {
+        tabs->setCurrentIndex(0);
+        appendLines(100);
+        QCoreApplication::processEvents();
+        // The window made narrower meanwhile: the log's lines wrap anew when it comes back.
+        if (visit > 0)
+            m_live->mainWindow()->resize(m_live->mainWindow()->size() - QSize(120, 40));
+        appendLines(100);
+        tabs->setCurrentIndex(statusPage);
+        QTRY_VERIFY2(lastLineShown(), qPrintable(QStringLiteral("visit %1: at %2 of %3")
+                                                    .arg(visit)
+                                                    .arg(scrollBar->value())
+                                                    .arg(scrollBar->maximum())));
+        appendLines(10);
+        QTRY_VERIFY(lastLineShown());
+    }
+
+    // Scrolled up, the log stays put, here and after a visit elsewhere.
+    QTest::keyClick(log, Qt::Key_PageUp);
+    const int kept = scrollBar->value();
+    QVERIFY(kept < scrollBar->maximum());
+    int maximum = scrollBar->maximum();
+    appendLines(100);
+    QTRY_VERIFY(!lastLineShown() && scrollBar->maximum() > maximum);
+    QCOMPARE(scrollBar->value(), kept);
+    maximum = scrollBar->maximum();
+    tabs->setCurrentIndex(0);
+    appendLines(100);
+    tabs->setCurrentIndex(statusPage);
+    QTRY_VERIFY(!lastLineShown() && scrollBar->maximum() > maximum);
+    QCOMPARE(scrollBar->value(), kept);
+
+    // Back at the end, it follows again.
+    QTest::keyClick(log, Qt::Key_End);
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
+    tabs->setCurrentIndex(0);
+    appendLines(100);
+    tabs->setCurrentIndex(statusPage);
+    QTRY_VERIFY(lastLineShown());
 }
 
 QTEST_MAIN(TstLiveWindow)
