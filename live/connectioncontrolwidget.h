@@ -36,6 +36,10 @@ public:
 public Q_SLOTS:
     void onConnectionButtonClicked(int index);
 
+public:
+    // Lets Tab go through the check boxes and then the buttons, as they are laid out.
+    void orderForKeyboard();
+
 protected:
     void showConnectionNames(const QStringList &names) override;
     void showConnectionStatus(int index, int status) override;

@@ -1,5 +1,6 @@
 #include "dataviewwidget.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -118,6 +119,32 @@ void DataViewWidget::setPageCount(int count)
     for (int page = 0; page < m_pages.size(); ++page) {
         setPageTitle(page, QString());
         setPageData(page, {});
+    }
+    makeSectionsReachableByKeyboard();
+}
+
+void DataViewWidget::makeSectionsReachableByKeyboard()
+{
+    // The tool box keeps its section headers out of the Tab chain: the measured values
+    // could be opened with the mouse only. Each header takes the focus and opens its
+    // section with the space key, its cells follow it in the chain. Sections added
+    // while the window is shown would join the chain at its very end, behind every
+    // other page, so the chain is laid anew. The tool box's own scroll areas never
+    // scroll (the pages scroll themselves) and stay out of the chain.
+    const QList<QAbstractButton *> headers =
+        m_toolBox->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QScrollArea *> frames = m_toolBox->findChildren<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QScrollArea *frame : frames)
+        frame->setFocusPolicy(Qt::NoFocus);
+    // The first header was made with the tool box and stands where it belongs.
+    QWidget *previous = nullptr;
+    for (int page = 0; page < m_pages.size() && page < headers.size(); ++page) {
+        QAbstractButton *header = headers.at(page);
+        header->setFocusPolicy(Qt::StrongFocus);
+        if (previous)
+            QWidget::setTabOrder(previous, header);
+        QWidget::setTabOrder(header, m_pages.at(page)->scrollArea());
+        previous = m_pages.at(page)->scrollArea();
     }
 }
 

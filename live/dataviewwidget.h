@@ -49,6 +49,8 @@ public:
     void setItems(const QList<Telvix::DataItem> &items);
     QList<SingleDataWidget *> cells() const { return m_cells; }
     QLabel *noDataLabel() const { return m_noDataLabel; }
+    // Takes the keyboard focus, so that cells beyond the window can be scrolled to.
+    QScrollArea *scrollArea() const { return m_scrollArea; }
 
 private:
     QLabel *m_noDataLabel;
@@ -76,6 +78,8 @@ public:
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
 
 private:
+    void makeSectionsReachableByKeyboard();
+
     QPointer<QToolBox> m_toolBox;
     QList<DataGroupWidget *> m_pages; // pages of m_toolBox
 };

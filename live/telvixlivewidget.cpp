@@ -71,6 +71,7 @@ void TelvixLiveWidget::buildWindow()
     m_tabs->addTab(statusPage(), tr("Status"));
     m_tabs->addTab(m_trendView->widget(), tr("Trend"));
     m_mainWindow->setCentralWidget(m_tabs);
+    m_connectionControl->orderForKeyboard();
 
     connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);
     connect(m_fileChooser.get(), &Orvand::OutputFileChooser::ongoingUserAction, this,

@@ -21,6 +21,7 @@
 #include "testsettings.h"
 #include "trendviewwidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QtCharts/QChartView>
@@ -83,6 +85,33 @@ private:
     std::function<void(QWidget *)> m_onDialog;
 };
 
+// The widgets that Tab moves the focus to, starting from start, until the focus comes
+// back to start or stops moving.
+QList<QWidget *> tabChain(QWidget *start)
+{
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> chain;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == start || chain.contains(focus))
+            break;
+        chain.append(focus);
+    }
+    return chain;
+}
+
+QString describe(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (QWidget *widget : widgets) {
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        names.append(QString::fromLatin1(widget->metaObject()->className())
+                     + (button ? QLatin1Char('"') + button->text().simplified() + QLatin1Char('"') : QString()));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QStringList visibleCellTitles(Orvand::DataGroupWidget *page)
 {
     QStringList titles;
@@ -117,6 +146,9 @@ private Q_SLOTS:
     void trendPagePlotsEveryAnswerAndExports();
     void trendPageThinsALongHistoryButKeepsItsPeaks();
     void statusLogFollowsFromItsEndOnly();
+    void keyboardOpensTheMeasurementSections();
+    void tabLeavesTheOutputPreview();
+    void tabOnDevicesFollowsTheLayout();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -652,6 +684,88 @@ void TstLiveWindow::statusLogFollowsFromItsEndOnly()
     appendLines(100);
     tabs->setCurrentIndex(statusPage);
     QTRY_VERIFY(lastLineShown());
+}
+
+// The folded measurement sections open with the keyboard, and the values that the
+// opened section holds can be scrolled to.
+void TstLiveWindow::keyboardOpensTheMeasurementSections()
+{
+    startWindow({});
+    openDemoDevice();
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+    QToolBox *sections = m_live->dataView()->widget();
+    QTRY_COMPARE_WITH_TIMEOUT(sections->count(), 2, 15000);
+    QCOMPARE(sections->currentIndex(), 0);
+
+    QWidget *tabBar = m_live->tabs()->tabBar();
+    QList<QWidget *> chain = tabChain(tabBar);
+    auto header = [&](const QString &title) -> QAbstractButton * {
+        for (QWidget *widget : qAsConst(chain)) {
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (button && button->parentWidget() == sections && button->text() == title)
+                return button;
+        }
+        return nullptr;
+    };
+    QAbstractButton *measurement = header(QStringLiteral("Pressure Measurement"));
+    QVERIFY2(header(QStringLiteral("Device Informations")) && measurement, qPrintable(describe(chain)));
+    // The sections come before the buttons below them.
+    QVERIFY(chain.indexOf(measurement) < chain.indexOf(m_live->clipboardOutput()->copyButton()));
+    QVERIFY(chain.indexOf(m_live->clipboardOutput()->copyButton()) >= 0);
+
+    measurement->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(measurement, Qt::Key_Space);
+    QCOMPARE(sections->currentIndex(), 1);
+    Orvand::DataGroupWidget *page = m_live->dataView()->pages().at(1);
+    QTRY_VERIFY(page->scrollArea()->isVisible());
+    QVERIFY(visibleCellTitles(page).contains(QStringLiteral("O2")));
+    QTest::keyClick(measurement, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page->scrollArea());
+}
+
+// A tab typed into the preview would only spoil the text shown; Tab goes on to the
+// next control.
+void TstLiveWindow::tabLeavesTheOutputPreview()
+{
+    startWindow({});
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+    m_live->tabs()->setCurrentIndex(2);
+    QTextEdit *preview = m_live->preview()->textEdit();
+    const QString shown = preview->toPlainText();
+    const QList<QWidget *> chain = tabChain(m_live->tabs()->tabBar());
+    QVERIFY2(chain.contains(preview), qPrintable(describe(chain)));
+    QCOMPARE(chain.last(), preview); // the last control of the page: Tab leaves it for the tab bar
+    QCOMPARE(QApplication::focusWidget(), m_live->tabs()->tabBar());
+    QCOMPARE(preview->toPlainText(), shown);
+}
+
+// Tab goes through the Devices page as it is laid out: the connection kinds from top
+// to bottom, the buttons beside them, the devices row by row, then About.
+void TstLiveWindow::tabOnDevicesFollowsTheLayout()
+{
+    startWindow({});
+    openDemoDevice();
+    QTest::mouseClick(m_live->deviceControl()->buttons().first(), Qt::LeftButton); // closes it again
+    m_live->tabs()->setCurrentIndex(0);
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+
+    Orvand::ConnectionControlWidget *connections = m_live->connectionControl();
+    QList<QWidget *> expected;
+    const QList<Orvand::StatusCheckBox *> kinds = connections->checkBoxes();
+    QCOMPARE(kinds.size(), 3);
+    for (Orvand::StatusCheckBox *kind : kinds)
+        expected.append(kind);
+    expected << connections->resetButton() << connections->searchButton();
+    const QList<Orvand::StatusPushButton *> devices = m_live->deviceControl()->buttons();
+    QCOMPARE(devices.size(), 1);
+    for (Orvand::StatusPushButton *device : devices)
+        expected.append(device);
+    expected.append(m_live->aboutButton());
+    const QList<QWidget *> chain = tabChain(m_live->tabs()->tabBar());
+    QVERIFY2(chain == expected, qPrintable(describe(chain) + QStringLiteral("\n expected: ") + describe(expected)));
 }
 
 QTEST_MAIN(TstLiveWindow)
