@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -125,7 +126,40 @@ QWidget *TelvixLiveWidget::statusPage()
 
 void TelvixLiveWidget::showWindow()
 {
+    fitWindowToScreen();
     m_mainWindow->show();
+}
+
+void TelvixLiveWidget::fitWindowToScreen()
+{
+    QList<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(primary->availableGeometry());
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    // The window manager frames the window only once it is shown; until then a title bar
+    // and borders of the usual size are kept free.
+    QMargins frame;
+    const QRect inner = m_mainWindow->geometry();
+    const QRect outer = m_mainWindow->frameGeometry();
+    if (outer != inner) {
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    } else {
+        const int border = 4;
+        frame = QMargins(border, qMax(30, 2 * m_mainWindow->fontMetrics().height()), border, border);
+    }
+    // The pages' layouts set the least size the window can take.
+    m_mainWindow->ensurePolished();
+    if (m_mainWindow->layout())
+        m_mainWindow->layout()->activate();
+    const QRect fitted = fittedWindowGeometry(QRect(m_mainWindow->pos(), m_mainWindow->size()), frame, areas);
+    m_mainWindow->resize(fitted.size());
+    m_mainWindow->move(fittedWindowGeometry(QRect(fitted.topLeft(), m_mainWindow->size()), frame, areas).topLeft());
 }
 
 void TelvixLiveWidget::resizeWindow(const QSize &size)

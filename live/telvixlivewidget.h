@@ -64,6 +64,8 @@ public Q_SLOTS:
 
 private:
     void buildWindow();
+    // Moves and, where it must, shrinks the window into the screen it is mostly on.
+    void fitWindowToScreen();
     QWidget *devicesPage();
     QWidget *dataPage();
     QWidget *outputOptionsPage();

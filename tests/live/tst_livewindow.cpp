@@ -149,6 +149,7 @@ private Q_SLOTS:
     void keyboardOpensTheMeasurementSections();
     void tabLeavesTheOutputPreview();
     void tabOnDevicesFollowsTheLayout();
+    void windowSavedOnALargerScreenFitsThisOne();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -766,6 +767,26 @@ void TstLiveWindow::tabOnDevicesFollowsTheLayout()
     expected.append(m_live->aboutButton());
     const QList<QWidget *> chain = tabChain(m_live->tabs()->tabBar());
     QVERIFY2(chain == expected, qPrintable(describe(chain) + QStringLiteral("\n expected: ") + describe(expected)));
+}
+
+// A geometry saved on a larger screen opens within this one, which the offscreen
+// platform makes 800 by 600 pixels large.
+void TstLiveWindow::windowSavedOnALargerScreenFitsThisOne()
+{
+    QSettings().setValue(QStringLiteral("TelvixLive/size"), QSize(1280, 800));
+    QSettings().setValue(QStringLiteral("TelvixLive/position"), QPoint(1500, 900));
+    startWindow({});
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(available.width() < 1280, "the offscreen screen is expected to be small");
+    const QRect window = m_live->mainWindow()->frameGeometry();
+    QVERIFY2(available.contains(window), qPrintable(QStringLiteral("window %1,%2 %3x%4")
+                                                       .arg(window.x())
+                                                       .arg(window.y())
+                                                       .arg(window.width())
+                                                       .arg(window.height())));
+    // What the user changes from here on is kept as before.
+    m_live->onAboutToQuit();
+    QCOMPARE(QSettings().value(QStringLiteral("TelvixLive/size")).toSize(), m_live->mainWindow()->size());
 }
 
 QTEST_MAIN(TstLiveWindow)
