@@ -379,28 +379,37 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("output");
     QTest::addColumn<QString>("errorOutput");
+    QTest::addColumn<int>("exitCode");
 
     QTest::newRow("help") << QStringList{"--help"} << "C.UTF-8"
                           << QStringList{"Usage: ", "Telvix_live [options]\n",
                                          "Displays and exports live data from Orvand measurement devices.",
                                          "--outputformat <format>", "Allowed output formats are: DATA1, CSV, ZIV."}
-                          << "";
+                          << "" << 0;
     QTest::newRow("about") << QStringList{"--about"} << "C.UTF-8"
                            << QStringList{"Telvix live\nDisplays and exports live data",
                                           "Program version: ", "Disclaimer:"}
-                           << "";
+                           << "" << 0;
     QTest::newRow("about comes before the help")
         << QStringList{"--help", "--about"} << "C.UTF-8"
         << QStringList{"Telvix live\n", "Disclaimer:", "Usage: ", "--outputformat-usereditable <bool>"}
-        << "";
+        << "" << 0;
     QTest::newRow("German")
         << QStringList{"--help"} << "de_DE.UTF-8"
         << QStringList{"Zeigt und exportiert Live-Daten",
                        "Zeigt diese Hilfe an.", "Legt das Ausgabeformat fest. Erlaubte Ausgabeformate sind: DATA1, CSV, ZIV."}
-        << "";
+        << "" << 0;
     QTest::newRow("mistake on standard error")
         << QStringList{"--colour", "--help"} << "C.UTF-8" << QStringList{"Usage: "}
-        << "Application called with incorrect parameters. Unknown option 'colour'.\n";
+        << "Application called with incorrect parameters. Unknown option 'colour'.\n" << 0;
+    // Without a box to show it in, a mistake alone ends the program with its name.
+    QTest::newRow("mistake alone") << QStringList{"--colour"} << "C.UTF-8" << QStringList()
+                                   << "Application called with incorrect parameters. Unknown option 'colour'.\n"
+                                   << 1;
+    QTest::newRow("missing value") << QStringList{"--outputformat"} << "C.UTF-8" << QStringList()
+                                   << "Application called with incorrect parameters. Missing value after "
+                                      "'--outputformat'.\n"
+                                   << 1;
 }
 
 // Terminals, scripts and help2man get the texts on standard output, also where no
@@ -411,6 +420,7 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
     QFETCH(QString, language);
     QFETCH(QStringList, output);
     QFETCH(QString, errorOutput);
+    QFETCH(int, exitCode);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_MESSAGES", "LANG"})
@@ -425,7 +435,7 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
     const QString standardOutput = QString::fromUtf8(live.readAllStandardOutput());
     const QString standardError = QString::fromUtf8(live.readAllStandardError());
     QCOMPARE(live.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(live.exitCode() == 0, qPrintable(standardError));
+    QVERIFY2(live.exitCode() == exitCode, qPrintable(standardError));
 
     int from = 0;
     for (const QString &expected : qAsConst(output)) {
@@ -437,7 +447,7 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
             QVERIFY2(standardOutput.contains(expected), qPrintable(expected));
     }
     QVERIFY2(!standardOutput.contains(QLatin1Char('\r')), "carriage returns confuse terminals and help2man");
-    QVERIFY(standardOutput.endsWith(QLatin1Char('\n')));
+    QVERIFY(output.isEmpty() ? standardOutput.isEmpty() : standardOutput.endsWith(QLatin1Char('\n')));
     QCOMPARE(standardError, errorOutput);
 }
 
