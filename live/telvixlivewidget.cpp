@@ -14,11 +14,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -40,8 +43,28 @@ TelvixLiveWidget::TelvixLiveWidget(QCoreApplication *application, const QStringL
     , m_mainWindow(std::make_unique<QMainWindow>())
     , m_tabs(new QTabWidget(m_mainWindow.get()))
 {
+    QGuiApplication::setWindowIcon(installedIcon());
     buildWindow();
     restoreWindowAndApplyCommandLine();
+}
+
+QIcon TelvixLiveWidget::installedIcon()
+{
+    // The menu entry's icon, named like the desktop file. Without it the window would
+    // show the platform's generic icon. An installation outside the folders that the
+    // icon theme searches still has the icons beside the program's own folder.
+    const QString name = QGuiApplication::desktopFileName();
+    QIcon beside;
+    const QDir icons(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor"));
+    const QStringList sizes = icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &size : sizes) {
+        for (const char *suffix : {".png", ".svg"}) {
+            const QString file = icons.filePath(size + QStringLiteral("/apps/") + name + QLatin1String(suffix));
+            if (QFileInfo::exists(file))
+                beside.addFile(file);
+        }
+    }
+    return QIcon::fromTheme(name, beside);
 }
 
 TelvixLiveWidget::~TelvixLiveWidget()
