@@ -1,6 +1,7 @@
 #include "dataviewwidget.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -93,6 +94,23 @@ DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
     setPageCount(1);
 }
 
+bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // Neither a section header nor a frameless scroll area shows that it has the focus:
+    // the header's title is underlined then, the cells get a frame.
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    if (focusIn || event->type() == QEvent::FocusOut) {
+        if (auto *header = qobject_cast<QAbstractButton *>(watched)) {
+            QFont font = header->font();
+            font.setUnderline(focusIn);
+            header->setFont(font);
+        } else if (auto *cells = qobject_cast<QScrollArea *>(watched)) {
+            cells->setFrameStyle(focusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        }
+    }
+    return DataView::eventFilter(watched, event);
+}
+
 DataViewWidget::~DataViewWidget()
 {
     delete m_toolBox.data();
@@ -141,6 +159,8 @@ void DataViewWidget::makeSectionsReachableByKeyboard()
     for (int page = 0; page < m_pages.size() && page < headers.size(); ++page) {
         QAbstractButton *header = headers.at(page);
         header->setFocusPolicy(Qt::StrongFocus);
+        header->installEventFilter(this);
+        m_pages.at(page)->scrollArea()->installEventFilter(this);
         if (previous)
             QWidget::setTabOrder(previous, header);
         QWidget::setTabOrder(header, m_pages.at(page)->scrollArea());

@@ -77,6 +77,9 @@ public:
     void setPageTitle(int page, const QString &title) override;
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void makeSectionsReachableByKeyboard();
 
