@@ -1,5 +1,7 @@
 #include "dataviewwidget.h"
 
+#include "vocabulary.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
@@ -25,6 +27,10 @@ void SingleDataWidget::showItem(const Telvix::DataItem &item)
     Telvix::DataItem shown = item;
     shown.value = brokenLongWords(item.value);
     m_label->setText(DataView::cellRichText(shown).replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    // The whole cell in words, for a title or value that a narrow window cuts.
+    const QString unit = Telvix::unitText(item.unit);
+    setToolTip(tr("%1: %2%3").arg(item.name, item.value,
+                                  unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
 }
 
 QString SingleDataWidget::brokenLongWords(const QString &value)

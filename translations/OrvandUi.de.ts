@@ -147,6 +147,13 @@
     </message>
 </context>
 <context>
+    <name>Orvand::SingleDataWidget</name>
+    <message>
+        <source>%1: %2%3</source>
+        <translation>%1: %2%3</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::StatusView</name>
     <message>
         <source>%1: </source>
