@@ -91,6 +91,12 @@ void ConnectionControlWidget::showConnectionStatus(int index, int status)
         m_checkBoxes.at(index)->setStatus(status);
 }
 
+void ConnectionControlWidget::showConnectionHint(int index, const QString &hint)
+{
+    if (index >= 0 && index < m_checkBoxes.size())
+        m_checkBoxes.at(index)->setToolTip(hint);
+}
+
 void ConnectionControlWidget::showConnectionChecked(int index, bool checked)
 {
     if (index >= 0 && index < m_checkBoxes.size())

@@ -44,6 +44,7 @@ protected:
     void showConnectionNames(const QStringList &names) override;
     void showConnectionStatus(int index, int status) override;
     void showConnectionChecked(int index, bool checked) override;
+    void showConnectionHint(int index, const QString &hint) override;
 
 private:
     QPointer<QWidget> m_container;

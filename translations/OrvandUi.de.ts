@@ -37,6 +37,13 @@
     </message>
 </context>
 <context>
+    <name>Orvand::ConnectionControl</name>
+    <message>
+        <source>No radio adapter answers. Plug in the USB radio adapter, then press &quot;Reset connections&quot;.</source>
+        <translation>Kein Funkadapter antwortet. Stecken Sie den USB-Funkadapter ein und drücken Sie dann „Verbindungen zurücksetzen“.</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::ConnectionControlWidget</name>
     <message>
         <source>Connection Type</source>
