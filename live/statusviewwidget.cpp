@@ -35,9 +35,9 @@ void StatusViewWidget::appendLine(const QString &line)
 
 void StatusViewWidget::onScrolled(int value)
 {
-    // A hidden log is laid out late: its scroll range lags behind the lines appended
-    // meanwhile, so whether it sits at its end is only known while it is shown. Only
-    // the user's scrolling decides whether it follows.
+    // A hidden log is laid out anew when it is shown again (a narrower window wraps its
+    // lines anew), so whether it sits at its end is only known while it is shown: where
+    // the user left it then decides whether it follows.
     if (m_textEdit->isVisible())
         m_following = value >= m_textEdit->verticalScrollBar()->maximum();
 }

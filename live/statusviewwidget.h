@@ -23,9 +23,6 @@ public:
     QTextEdit *textEdit() const { return m_textEdit; }
 
     void appendLine(const QString &line) override;
-    // Whether new lines scroll into view: the log was at its end when the user last
-    // saw it.
-    bool followsNewLines() const { return m_following; }
 
 private:
     void onScrolled(int value);
@@ -33,6 +30,7 @@ private:
 
     QPointer<QGroupBox> m_group;
     QTextEdit *m_textEdit; // child of m_group
+    // New lines scroll into view: the log was at its end when the user last saw it.
     bool m_following = true;
 };
 
