@@ -164,7 +164,8 @@ void DataViewWidget::makeSectionsReachableByKeyboard()
     QWidget *previous = nullptr;
     for (int page = 0; page < m_pages.size() && page < headers.size(); ++page) {
         QAbstractButton *header = headers.at(page);
-        header->setFocusPolicy(Qt::StrongFocus);
+        // A click opens the section without leaving the header marked as focused.
+        header->setFocusPolicy(Qt::TabFocus);
         header->installEventFilter(this);
         m_pages.at(page)->scrollArea()->installEventFilter(this);
         if (previous)
