@@ -66,12 +66,35 @@ void ConnectionControlWidget::showConnectionNames(const QStringList &names)
         connect(checkBox, &QCheckBox::clicked, this, [this, index] { onConnectionButtonClicked(index); });
         m_checkBoxes.append(checkBox);
     }
+    orderForKeyboard();
+}
+
+void ConnectionControlWidget::orderForKeyboard()
+{
+    // The check boxes are made after the buttons; Tab goes through them first, as the
+    // group stands left of the buttons. Qt keeps this order only among widgets of a
+    // window: the main window asks again once the control is part of it.
+    QWidget *previous = nullptr;
+    for (StatusCheckBox *checkBox : qAsConst(m_checkBoxes)) {
+        if (previous)
+            QWidget::setTabOrder(previous, checkBox);
+        previous = checkBox;
+    }
+    if (previous)
+        QWidget::setTabOrder(previous, m_resetButton);
+    QWidget::setTabOrder(m_resetButton, m_searchButton);
 }
 
 void ConnectionControlWidget::showConnectionStatus(int index, int status)
 {
     if (index >= 0 && index < m_checkBoxes.size())
         m_checkBoxes.at(index)->setStatus(status);
+}
+
+void ConnectionControlWidget::showConnectionHint(int index, const QString &hint)
+{
+    if (index >= 0 && index < m_checkBoxes.size())
+        m_checkBoxes.at(index)->setToolTip(hint);
 }
 
 void ConnectionControlWidget::showConnectionChecked(int index, bool checked)

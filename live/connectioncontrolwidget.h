@@ -36,10 +36,15 @@ public:
 public Q_SLOTS:
     void onConnectionButtonClicked(int index);
 
+public:
+    // Lets Tab go through the check boxes and then the buttons, as they are laid out.
+    void orderForKeyboard();
+
 protected:
     void showConnectionNames(const QStringList &names) override;
     void showConnectionStatus(int index, int status) override;
     void showConnectionChecked(int index, bool checked) override;
+    void showConnectionHint(int index, const QString &hint) override;
 
 private:
     QPointer<QWidget> m_container;

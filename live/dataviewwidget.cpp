@@ -1,5 +1,9 @@
 #include "dataviewwidget.h"
 
+#include "vocabulary.h"
+
+#include <QAbstractButton>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -23,6 +27,10 @@ void SingleDataWidget::showItem(const Telvix::DataItem &item)
     Telvix::DataItem shown = item;
     shown.value = brokenLongWords(item.value);
     m_label->setText(DataView::cellRichText(shown).replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    // The whole cell in words, for a title or value that a narrow window cuts.
+    const QString unit = Telvix::unitText(item.unit);
+    setToolTip(tr("%1: %2%3").arg(item.name, item.value,
+                                  unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
 }
 
 QString SingleDataWidget::brokenLongWords(const QString &value)
@@ -92,6 +100,23 @@ DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
     setPageCount(1);
 }
 
+bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // Neither a section header nor a frameless scroll area shows that it has the focus:
+    // the header's title is underlined then, the cells get a frame.
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    if (focusIn || event->type() == QEvent::FocusOut) {
+        if (auto *header = qobject_cast<QAbstractButton *>(watched)) {
+            QFont font = header->font();
+            font.setUnderline(focusIn);
+            header->setFont(font);
+        } else if (auto *cells = qobject_cast<QScrollArea *>(watched)) {
+            cells->setFrameStyle(focusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        }
+    }
+    return DataView::eventFilter(watched, event);
+}
+
 DataViewWidget::~DataViewWidget()
 {
     delete m_toolBox.data();
@@ -118,6 +143,35 @@ void DataViewWidget::setPageCount(int count)
     for (int page = 0; page < m_pages.size(); ++page) {
         setPageTitle(page, QString());
         setPageData(page, {});
+    }
+    makeSectionsReachableByKeyboard();
+}
+
+void DataViewWidget::makeSectionsReachableByKeyboard()
+{
+    // The tool box keeps its section headers out of the Tab chain: the measured values
+    // could be opened with the mouse only. Each header takes the focus and opens its
+    // section with the space key, its cells follow it in the chain. Sections added
+    // while the window is shown would join the chain at its very end, behind every
+    // other page, so the chain is laid anew. The tool box's own scroll areas never
+    // scroll (the pages scroll themselves) and stay out of the chain.
+    const QList<QAbstractButton *> headers =
+        m_toolBox->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QScrollArea *> frames = m_toolBox->findChildren<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QScrollArea *frame : frames)
+        frame->setFocusPolicy(Qt::NoFocus);
+    // The first header was made with the tool box and stands where it belongs.
+    QWidget *previous = nullptr;
+    for (int page = 0; page < m_pages.size() && page < headers.size(); ++page) {
+        QAbstractButton *header = headers.at(page);
+        // A click opens the section without leaving the header marked as focused.
+        header->setFocusPolicy(Qt::TabFocus);
+        header->installEventFilter(this);
+        m_pages.at(page)->scrollArea()->installEventFilter(this);
+        if (previous)
+            QWidget::setTabOrder(previous, header);
+        QWidget::setTabOrder(header, m_pages.at(page)->scrollArea());
+        previous = m_pages.at(page)->scrollArea();
     }
 }
 

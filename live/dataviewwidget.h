@@ -49,6 +49,8 @@ public:
     void setItems(const QList<Telvix::DataItem> &items);
     QList<SingleDataWidget *> cells() const { return m_cells; }
     QLabel *noDataLabel() const { return m_noDataLabel; }
+    // Takes the keyboard focus, so that cells beyond the window can be scrolled to.
+    QScrollArea *scrollArea() const { return m_scrollArea; }
 
 private:
     QLabel *m_noDataLabel;
@@ -75,7 +77,12 @@ public:
     void setPageTitle(int page, const QString &title) override;
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void makeSectionsReachableByKeyboard();
+
     QPointer<QToolBox> m_toolBox;
     QList<DataGroupWidget *> m_pages; // pages of m_toolBox
 };

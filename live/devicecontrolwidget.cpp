@@ -35,6 +35,16 @@ void DeviceControlWidget::setDeviceButtons(const SearchResultList &devices)
         connect(button, &QPushButton::clicked, this, [this, index] { onDeviceButtonClicked(index); });
         m_buttons.append(button);
     }
+    // Buttons made while the window is shown would join the Tab chain at its very end,
+    // behind every other page; they belong where their group stands, row by row. Qt
+    // orders only widgets that take the focus, the group box for this moment too.
+    m_group->setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = m_group;
+    for (StatusPushButton *button : qAsConst(m_buttons)) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    m_group->setFocusPolicy(Qt::NoFocus);
 }
 
 void DeviceControlWidget::setDeviceButtonStatus(int index, int status)

@@ -42,16 +42,18 @@ bool displayAvailable()
 #endif
 }
 
-// The exit code when --help or --about was answered on the console; nothing when the
-// window has to start.
+// The exit code when --help or --about was answered on the console, or a mistake on
+// the command line was named there; nothing when the window has to start. Without a
+// display, the window's warning box could not name the mistake, and Qt would abort.
 std::optional<int> answerOnConsole(int &argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const TelvixLiveWithoutDisplay telvixLive(&application);
-    if (telvixLive.requestedText().isEmpty())
+    const bool answered = !telvixLive.requestedText().isEmpty();
+    if (!answered && !telvixLive.parseFailed())
         return std::nullopt;
     telvixLive.writeCommandLineTextsToConsole();
-    return 0;
+    return answered ? 0 : 1;
 }
 
 } // namespace

@@ -3,17 +3,48 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace Orvand {
+
+namespace {
+
+// Shows the chosen format cut with an ellipsis where the column is narrow, the full text
+// in its tooltip; a plain combo box would cut the description off mid-word.
+class ElidingComboBox : public QComboBox
+{
+public:
+    explicit ElidingComboBox(QWidget *parent)
+        : QComboBox(parent)
+    {
+        connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+} // namespace
 
 OutputFormatChooserWidget::OutputFormatChooserWidget(DataModelConverterManager *converterManager,
                                                      QObject *parent)
     : OutputFormatChooser(converterManager, parent)
     , m_group(new QGroupBox(tr("Output format")))
-    , m_comboBox(new QComboBox(m_group))
+    , m_comboBox(new ElidingComboBox(m_group))
 {
-    // The long descriptions of a translation must not squeeze the preview beside it;
-    // the list that opens shows them in full.
+    // The long descriptions must not squeeze the raw data and the preview beside it; the
+    // list that opens shows them in full.
     m_comboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_comboBox->setMinimumContentsLength(minimumVisibleCharacters);
     auto *layout = new QGridLayout(m_group);

@@ -19,7 +19,7 @@ public:
                                        QObject *parent = nullptr);
     ~OutputFormatChooserWidget() override;
 
-    static constexpr int minimumVisibleCharacters = 24;
+    static constexpr int minimumVisibleCharacters = 12;
 
     // Owned here until a layout takes it.
     QGroupBox *widget() const { return m_group; }

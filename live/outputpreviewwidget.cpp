@@ -14,6 +14,9 @@ OutputPreviewWidget::OutputPreviewWidget(DataModelConverterManager *converterMan
     , m_textEdit(new QTextEdit(m_group))
 {
     m_textEdit->setAcceptRichText(false);
+    // A tab typed into the preview would change nothing that is saved; the key moves on
+    // to the next control, as everywhere else in the window.
+    m_textEdit->setTabChangesFocus(true);
     m_textEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_textEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto *layout = new QGridLayout(m_group);

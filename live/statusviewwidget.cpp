@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace Orvand {
@@ -14,6 +15,9 @@ StatusViewWidget::StatusViewWidget(ConnectionModelManager *connectionManager, QO
     m_textEdit->setReadOnly(true);
     auto *layout = new QGridLayout(m_group);
     layout->addWidget(m_textEdit);
+    QScrollBar *scrollBar = m_textEdit->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::valueChanged, this, &StatusViewWidget::onScrolled);
+    connect(scrollBar, &QScrollBar::rangeChanged, this, &StatusViewWidget::onScrollRangeChanged);
 }
 
 StatusViewWidget::~StatusViewWidget()
@@ -25,6 +29,23 @@ void StatusViewWidget::appendLine(const QString &line)
 {
     // Device names and messages come from instruments; they are text, never markup.
     m_textEdit->append(line.toHtmlEscaped());
+    if (m_following)
+        m_textEdit->verticalScrollBar()->setValue(m_textEdit->verticalScrollBar()->maximum());
+}
+
+void StatusViewWidget::onScrolled(int value)
+{
+    // A hidden log is laid out anew when it is shown again (a narrower window wraps its
+    // lines anew), so whether it sits at its end is only known while it is shown: where
+    // the user left it then decides whether it follows.
+    if (m_textEdit->isVisible())
+        m_following = value >= m_textEdit->verticalScrollBar()->maximum();
+}
+
+void StatusViewWidget::onScrollRangeChanged(int, int maximum)
+{
+    if (m_following)
+        m_textEdit->verticalScrollBar()->setValue(maximum);
 }
 
 } // namespace Orvand

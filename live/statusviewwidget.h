@@ -25,8 +25,13 @@ public:
     void appendLine(const QString &line) override;
 
 private:
+    void onScrolled(int value);
+    void onScrollRangeChanged(int minimum, int maximum);
+
     QPointer<QGroupBox> m_group;
     QTextEdit *m_textEdit; // child of m_group
+    // New lines scroll into view: the log was at its end when the user last saw it.
+    bool m_following = true;
 };
 
 } // namespace Orvand

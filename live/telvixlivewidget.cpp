@@ -14,11 +14,15 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -39,8 +43,28 @@ TelvixLiveWidget::TelvixLiveWidget(QCoreApplication *application, const QStringL
     , m_mainWindow(std::make_unique<QMainWindow>())
     , m_tabs(new QTabWidget(m_mainWindow.get()))
 {
+    QGuiApplication::setWindowIcon(installedIcon());
     buildWindow();
     restoreWindowAndApplyCommandLine();
+}
+
+QIcon TelvixLiveWidget::installedIcon()
+{
+    // The menu entry's icon, named like the desktop file. Without it the window would
+    // show the platform's generic icon. An installation outside the folders that the
+    // icon theme searches still has the icons beside the program's own folder.
+    const QString name = QGuiApplication::desktopFileName();
+    QIcon beside;
+    const QDir icons(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor"));
+    const QStringList sizes = icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &size : sizes) {
+        for (const char *suffix : {".png", ".svg"}) {
+            const QString file = icons.filePath(size + QStringLiteral("/apps/") + name + QLatin1String(suffix));
+            if (QFileInfo::exists(file))
+                beside.addFile(file);
+        }
+    }
+    return QIcon::fromTheme(name, beside);
 }
 
 TelvixLiveWidget::~TelvixLiveWidget()
@@ -71,6 +95,7 @@ void TelvixLiveWidget::buildWindow()
     m_tabs->addTab(statusPage(), tr("Status"));
     m_tabs->addTab(m_trendView->widget(), tr("Trend"));
     m_mainWindow->setCentralWidget(m_tabs);
+    m_connectionControl->orderForKeyboard();
 
     connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);
     connect(m_fileChooser.get(), &Orvand::OutputFileChooser::ongoingUserAction, this,
@@ -124,7 +149,40 @@ QWidget *TelvixLiveWidget::statusPage()
 
 void TelvixLiveWidget::showWindow()
 {
+    fitWindowToScreen();
     m_mainWindow->show();
+}
+
+void TelvixLiveWidget::fitWindowToScreen()
+{
+    QList<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(primary->availableGeometry());
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    // The window manager frames the window only once it is shown; until then a title bar
+    // and borders of the usual size are kept free.
+    QMargins frame;
+    const QRect inner = m_mainWindow->geometry();
+    const QRect outer = m_mainWindow->frameGeometry();
+    if (outer != inner) {
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    } else {
+        const int border = 4;
+        frame = QMargins(border, qMax(30, 2 * m_mainWindow->fontMetrics().height()), border, border);
+    }
+    // The pages' layouts set the least size the window can take.
+    m_mainWindow->ensurePolished();
+    if (m_mainWindow->layout())
+        m_mainWindow->layout()->activate();
+    const QRect fitted = fittedWindowGeometry(QRect(m_mainWindow->pos(), m_mainWindow->size()), frame, areas);
+    m_mainWindow->resize(fitted.size());
+    m_mainWindow->move(fittedWindowGeometry(QRect(fitted.topLeft(), m_mainWindow->size()), frame, areas).topLeft());
 }
 
 void TelvixLiveWidget::resizeWindow(const QSize &size)

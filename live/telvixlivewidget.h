@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QIcon;
 class QMainWindow;
 class QPushButton;
 class QTabWidget;
@@ -63,7 +64,10 @@ public Q_SLOTS:
     virtual void onOngoingUserAction(bool useraction);
 
 private:
+    static QIcon installedIcon();
     void buildWindow();
+    // Moves and, where it must, shrinks the window into the screen it is mostly on.
+    void fitWindowToScreen();
     QWidget *devicesPage();
     QWidget *dataPage();
     QWidget *outputOptionsPage();

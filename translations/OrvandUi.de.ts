@@ -37,6 +37,13 @@
     </message>
 </context>
 <context>
+    <name>Orvand::ConnectionControl</name>
+    <message>
+        <source>No radio adapter answers. Plug in the USB radio adapter, then press &quot;Reset connections&quot;.</source>
+        <translation>Kein Funkadapter antwortet. Stecken Sie den USB-Funkadapter ein und drücken Sie dann „Verbindungen zurücksetzen“.</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::ConnectionControlWidget</name>
     <message>
         <source>Connection Type</source>
@@ -144,6 +151,13 @@
     <message>
         <source>Raw Data</source>
         <translation>Rohdaten</translation>
+    </message>
+</context>
+<context>
+    <name>Orvand::SingleDataWidget</name>
+    <message>
+        <source>%1: %2%3</source>
+        <translation>%1: %2%3</translation>
     </message>
 </context>
 <context>

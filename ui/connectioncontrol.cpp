@@ -125,6 +125,20 @@ QList<int> ConnectionControl::matchingKinds(const ConnectionModel *connection) c
     return kinds;
 }
 
+void ConnectionControl::showConnectionHint(int, const QString &)
+{
+}
+
+QString ConnectionControl::failureHint(ConnectionModel::ErrorType error)
+{
+    // The kind is reset as the program starts: without a radio adapter it shows a
+    // failure before the user has done anything, and "Access to dongle not possible"
+    // does not say why.
+    if (error == ConnectionModel::ErrorDongleAccess)
+        return tr("No radio adapter answers. Plug in the USB radio adapter, then press \"Reset connections\".");
+    return QString();
+}
+
 namespace {
 bool isBusyAction(ConnectionModel::ActionType action)
 {
@@ -151,10 +165,13 @@ void ConnectionControl::onErrorChanged(ConnectionModel::ErrorType error,
 {
     const QList<int> kinds = matchingKinds(connection);
     for (int kind : kinds) {
-        if (error == ConnectionModel::ErrorNone)
+        if (error == ConnectionModel::ErrorNone) {
             setConnectionStatus(kind, StatusSuccess);
-        else if (address.isEmpty())
+            showConnectionHint(kind, QString());
+        } else if (address.isEmpty()) {
             setConnectionStatus(kind, StatusFailure);
+            showConnectionHint(kind, failureHint(error));
+        }
     }
     if (isBusyAction(errorAction))
         setBusy(false);

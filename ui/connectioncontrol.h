@@ -63,10 +63,13 @@ protected:
     virtual void showConnectionNames(const QStringList &names) = 0;
     virtual void showConnectionStatus(int index, int status) = 0;
     virtual void showConnectionChecked(int index, bool checked) = 0;
+    // What the user can do about the last failure of kind index; empty after a success.
+    virtual void showConnectionHint(int index, const QString &hint);
 
 private:
     void invokeOnChosen(ConnectionModel::ActionType skippedAction, bool (ConnectionModel::*operation)());
     QList<int> matchingKinds(const ConnectionModel *connection) const;
+    static QString failureHint(ConnectionModel::ErrorType error);
 
     ConnectionModelManager *m_connectionManager; // not owned
     QList<int> m_statuses;

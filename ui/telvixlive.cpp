@@ -233,6 +233,31 @@ void TelvixLive::restoreGeometry()
     settings.endGroup();
 }
 
+QRect TelvixLive::fittedWindowGeometry(const QRect &window, const QMargins &frame,
+                                       const QList<QRect> &availableAreas)
+{
+    if (availableAreas.isEmpty())
+        return window;
+    const QRect framed(window.topLeft(), window.size().grownBy(frame));
+    QRect area = availableAreas.first();
+    qint64 largestOverlap = 0;
+    for (const QRect &candidate : availableAreas) {
+        const QRect overlap = candidate.intersected(framed);
+        const qint64 overlapArea = qint64(overlap.width()) * overlap.height();
+        if (overlapArea > largestOverlap) {
+            largestOverlap = overlapArea;
+            area = candidate;
+        }
+    }
+    const QSize size = window.size().boundedTo(area.size().shrunkBy(frame));
+    const QSize framedSize = size.grownBy(frame);
+    // A window larger than the area keeps its top left corner (and so its title bar)
+    // on the screen.
+    const int x = qMax(area.left(), qMin(window.x(), area.left() + area.width() - framedSize.width()));
+    const int y = qMax(area.top(), qMin(window.y(), area.top() + area.height() - framedSize.height()));
+    return QRect(QPoint(x, y), size);
+}
+
 void TelvixLive::applyOutputFileOptions()
 {
     Orvand::OutputFileChooser *fileChooser = outputFileChooser();

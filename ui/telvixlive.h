@@ -4,8 +4,10 @@
 
 #include <QCommandLineOption>
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,15 @@ public:
     // command line mistake on standard error; a box alone reaches none of them, and
     // without a display there is no box at all.
     void writeCommandLineTextsToConsole() const;
+
+    // Where the window goes so that it lies, frame included, within the available area
+    // of one screen: the one it overlaps most, or the first (primary) one when it
+    // overlaps none. A geometry saved on a larger screen, or the default one on a small
+    // screen, would otherwise open partly out of reach. window holds the frame's top
+    // left corner and the size within the frame, as moveWindow and resizeWindow take
+    // them; the window moves first and shrinks only where moving is not enough.
+    static QRect fittedWindowGeometry(const QRect &window, const QMargins &frame,
+                                      const QList<QRect> &availableAreas);
 
     // Installs Qt's, the data layer's and the program's catalogues for language
     // (e.g. "de_DE"; empty = the system locale), the English plural forms underneath.

@@ -53,6 +53,10 @@ protected:
     }
     void showConnectionStatus(int index, int status) override { shown[index] = status; }
     void showConnectionChecked(int index, bool isChecked) override { checked[index] = isChecked; }
+    void showConnectionHint(int index, const QString &hint) override { hints[index] = hint; }
+
+public:
+    QMap<int, QString> hints;
 };
 
 class RecordingDeviceControl : public Orvand::DeviceControl
@@ -128,6 +132,7 @@ private Q_SLOTS:
     void statusOfAnUntickedKindIsRemembered();
     void searchStopsPollingColoursAndShowsBusy();
     void failureOfOneDeviceDoesNotMarkItsKind();
+    void missingRadioAdapterIsExplained();
     void clickOpensSwitchesAndCloses();
     void switchOpensTheNextDeviceOnlyAfterTheClose();
     void resetClearsTheButtonsOfItsKind();
@@ -288,6 +293,25 @@ void TstControls::searchStopsPollingColoursAndShowsBusy()
     drainThreadOf(m_beta);
     QVERIFY(m_beta->searchResultList().isEmpty()); // an unticked kind does not search
     QCOMPARE(m_connectionControl->rememberedStatus(1), int(Orvand::StatusSuccess)); // from its reset
+}
+
+// The reset at start fails without the radio adapter; its kind says what to do.
+void TstControls::missingRadioAdapterIsExplained()
+{
+    start();
+    emit m_manager->errorChanged(ConnectionModel::ErrorDongleAccess, ConnectionModel::ActionReset, m_alpha,
+                                 QString());
+    QCOMPARE(m_connectionControl->shown.at(0), int(Orvand::StatusFailure));
+    QCOMPARE(m_connectionControl->hints.value(0),
+             QStringLiteral("No radio adapter answers. Plug in the USB radio adapter, then press \"Reset "
+                            "connections\"."));
+    QVERIFY(m_connectionControl->hints.value(1).isEmpty());
+    // A device that cannot be reached says nothing about the adapter.
+    emit m_manager->errorChanged(ConnectionModel::ErrorDongleAccess, ConnectionModel::ActionOpen, m_beta,
+                                 QStringLiteral("B1"));
+    QVERIFY(m_connectionControl->hints.value(1).isEmpty());
+    emit m_manager->errorChanged(ConnectionModel::ErrorNone, ConnectionModel::ActionReset, m_alpha, QString());
+    QCOMPARE(m_connectionControl->hints.value(0), QString());
 }
 
 void TstControls::failureOfOneDeviceDoesNotMarkItsKind()

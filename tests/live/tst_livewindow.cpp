@@ -21,6 +21,7 @@
 #include "testsettings.h"
 #include "trendviewwidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -34,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QtCharts/QChartView>
@@ -83,6 +86,33 @@ private:
     std::function<void(QWidget *)> m_onDialog;
 };
 
+// The widgets that Tab moves the focus to, starting from start, until the focus comes
+// back to start or stops moving.
+QList<QWidget *> tabChain(QWidget *start)
+{
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> chain;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus == start || chain.contains(focus))
+            break;
+        chain.append(focus);
+    }
+    return chain;
+}
+
+QString describe(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (QWidget *widget : widgets) {
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        names.append(QString::fromLatin1(widget->metaObject()->className())
+                     + (button ? QLatin1Char('"') + button->text().simplified() + QLatin1Char('"') : QString()));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QStringList visibleCellTitles(Orvand::DataGroupWidget *page)
 {
     QStringList titles;
@@ -116,6 +146,11 @@ private Q_SLOTS:
     void longBoxesFitTheScreen();
     void trendPagePlotsEveryAnswerAndExports();
     void trendPageThinsALongHistoryButKeepsItsPeaks();
+    void statusLogFollowsFromItsEndOnly();
+    void keyboardOpensTheMeasurementSections();
+    void tabLeavesTheOutputPreview();
+    void tabOnDevicesFollowsTheLayout();
+    void windowSavedOnALargerScreenFitsThisOne();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -584,6 +619,184 @@ void TstLiveWindow::trendPageThinsALongHistoryButKeepsItsPeaks()
     QCOMPARE(points.first(), QPointF(double(start), 5.0));
     QVERIFY(points.contains(QPointF(double(start + 1234 * 500), 0.5)));
     QVERIFY(points.contains(QPointF(double(start + 3000 * 500), 20.9)));
+}
+
+// A log at its end shows each new line, also after the user has been on another page
+// while lines came in; a log the user scrolled up stays where the user put it.
+void TstLiveWindow::statusLogFollowsFromItsEndOnly()
+{
+    startWindow({});
+    QTabWidget *tabs = m_live->tabs();
+    QTextEdit *log = m_live->statusView()->textEdit();
+    QScrollBar *scrollBar = log->verticalScrollBar();
+    int statusPage = -1;
+    for (int page = 0; page < tabs->count(); ++page) {
+        if (tabs->tabText(page) == QLatin1String("Status"))
+            statusPage = page;
+    }
+    QVERIFY(statusPage >= 0);
+    int number = 0;
+    auto appendLines = [&](int count) {
+        for (int line = 0; line < count; ++line)
+            m_live->statusView()->appendLine(
+                QStringLiteral("12:00:00: Demo Connection: Demo Device: Writing data failed (ERROR: Received "
+                               "invalid data), line %1.")
+                    .arg(++number));
+    };
+    // Asking where the last line is lays the text out up to it, as painting would.
+    auto lastLineShown = [&] {
+        QTextCursor end(log->document());
+        end.movePosition(QTextCursor::End);
+        return log->viewport()->rect().contains(log->cursorRect(end));
+    };
+
+    tabs->setCurrentIndex(statusPage);
+    appendLines(100);
+    QTRY_VERIFY(scrollBar->maximum() > 0);
+    QTRY_VERIFY(lastLineShown());
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
+
+    for (int visit = 0; visit < 3; ++visit) {
+        tabs->setCurrentIndex(0);
+        appendLines(100);
+        QCoreApplication::processEvents();
+        // The window made narrower meanwhile: the log's lines wrap anew when it comes back.
+        if (visit > 0)
+            m_live->mainWindow()->resize(m_live->mainWindow()->size() - QSize(120, 40));
+        appendLines(100);
+        tabs->setCurrentIndex(statusPage);
+        QTRY_VERIFY2(lastLineShown(), qPrintable(QStringLiteral("visit %1: at %2 of %3")
+                                                    .arg(visit)
+                                                    .arg(scrollBar->value())
+                                                    .arg(scrollBar->maximum())));
+        appendLines(10);
+        QTRY_VERIFY(lastLineShown());
+    }
+
+    // Scrolled up, the log stays put, here and after a visit elsewhere.
+    QTest::keyClick(log, Qt::Key_PageUp);
+    const int kept = scrollBar->value();
+    QVERIFY(kept < scrollBar->maximum());
+    int maximum = scrollBar->maximum();
+    appendLines(100);
+    QTRY_VERIFY(!lastLineShown() && scrollBar->maximum() > maximum);
+    QCOMPARE(scrollBar->value(), kept);
+    maximum = scrollBar->maximum();
+    tabs->setCurrentIndex(0);
+    appendLines(100);
+    tabs->setCurrentIndex(statusPage);
+    QTRY_VERIFY(!lastLineShown() && scrollBar->maximum() > maximum);
+    QCOMPARE(scrollBar->value(), kept);
+
+    // Back at the end, it follows again.
+    QTest::keyClick(log, Qt::Key_End);
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
+    tabs->setCurrentIndex(0);
+    appendLines(100);
+    tabs->setCurrentIndex(statusPage);
+    QTRY_VERIFY(lastLineShown());
+}
+
+// The folded measurement sections open with the keyboard, and the values that the
+// opened section holds can be scrolled to.
+void TstLiveWindow::keyboardOpensTheMeasurementSections()
+{
+    startWindow({});
+    openDemoDevice();
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+    QToolBox *sections = m_live->dataView()->widget();
+    QTRY_COMPARE_WITH_TIMEOUT(sections->count(), 2, 15000);
+    QCOMPARE(sections->currentIndex(), 0);
+
+    QWidget *tabBar = m_live->tabs()->tabBar();
+    QList<QWidget *> chain = tabChain(tabBar);
+    auto header = [&](const QString &title) -> QAbstractButton * {
+        for (QWidget *widget : qAsConst(chain)) {
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (button && button->parentWidget() == sections && button->text() == title)
+                return button;
+        }
+        return nullptr;
+    };
+    QAbstractButton *measurement = header(QStringLiteral("Pressure Measurement"));
+    QVERIFY2(header(QStringLiteral("Device Informations")) && measurement, qPrintable(describe(chain)));
+    // The sections come before the buttons below them.
+    QVERIFY(chain.indexOf(measurement) < chain.indexOf(m_live->clipboardOutput()->copyButton()));
+    QVERIFY(chain.indexOf(m_live->clipboardOutput()->copyButton()) >= 0);
+
+    measurement->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(measurement, Qt::Key_Space);
+    QCOMPARE(sections->currentIndex(), 1);
+    Orvand::DataGroupWidget *page = m_live->dataView()->pages().at(1);
+    QTRY_VERIFY(page->scrollArea()->isVisible());
+    QVERIFY(visibleCellTitles(page).contains(QStringLiteral("O2")));
+    QTest::keyClick(measurement, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page->scrollArea());
+}
+
+// A tab typed into the preview would only spoil the text shown; Tab goes on to the
+// next control.
+void TstLiveWindow::tabLeavesTheOutputPreview()
+{
+    startWindow({});
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+    m_live->tabs()->setCurrentIndex(2);
+    QTextEdit *preview = m_live->preview()->textEdit();
+    const QString shown = preview->toPlainText();
+    const QList<QWidget *> chain = tabChain(m_live->tabs()->tabBar());
+    QVERIFY2(chain.contains(preview), qPrintable(describe(chain)));
+    QCOMPARE(chain.last(), preview); // the last control of the page: Tab leaves it for the tab bar
+    QCOMPARE(QApplication::focusWidget(), m_live->tabs()->tabBar());
+    QCOMPARE(preview->toPlainText(), shown);
+}
+
+// Tab goes through the Devices page as it is laid out: the connection kinds from top
+// to bottom, the buttons beside them, the devices row by row, then About.
+void TstLiveWindow::tabOnDevicesFollowsTheLayout()
+{
+    startWindow({});
+    openDemoDevice();
+    QTest::mouseClick(m_live->deviceControl()->buttons().first(), Qt::LeftButton); // closes it again
+    m_live->tabs()->setCurrentIndex(0);
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+
+    Orvand::ConnectionControlWidget *connections = m_live->connectionControl();
+    QList<QWidget *> expected;
+    const QList<Orvand::StatusCheckBox *> kinds = connections->checkBoxes();
+    QCOMPARE(kinds.size(), 3);
+    for (Orvand::StatusCheckBox *kind : kinds)
+        expected.append(kind);
+    expected << connections->resetButton() << connections->searchButton();
+    const QList<Orvand::StatusPushButton *> devices = m_live->deviceControl()->buttons();
+    QCOMPARE(devices.size(), 1);
+    for (Orvand::StatusPushButton *device : devices)
+        expected.append(device);
+    expected.append(m_live->aboutButton());
+    const QList<QWidget *> chain = tabChain(m_live->tabs()->tabBar());
+    QVERIFY2(chain == expected, qPrintable(describe(chain) + QStringLiteral("\n expected: ") + describe(expected)));
+}
+
+// A geometry saved on a larger screen opens within this one, which the offscreen
+// platform makes 800 by 600 pixels large.
+void TstLiveWindow::windowSavedOnALargerScreenFitsThisOne()
+{
+    QSettings().setValue(QStringLiteral("TelvixLive/size"), QSize(1280, 800));
+    QSettings().setValue(QStringLiteral("TelvixLive/position"), QPoint(1500, 900));
+    startWindow({});
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(available.width() < 1280, "the offscreen screen is expected to be small");
+    const QRect window = m_live->mainWindow()->frameGeometry();
+    QVERIFY2(available.contains(window), qPrintable(QStringLiteral("window %1,%2 %3x%4")
+                                                       .arg(window.x())
+                                                       .arg(window.y())
+                                                       .arg(window.width())
+                                                       .arg(window.height())));
+    // What the user changes from here on is kept as before.
+    m_live->onAboutToQuit();
+    QCOMPARE(QSettings().value(QStringLiteral("TelvixLive/size")).toSize(), m_live->mainWindow()->size());
 }
 
 QTEST_MAIN(TstLiveWindow)

@@ -57,6 +57,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(QMargins)
+
 class TstTelvixLive : public QObject
 {
     Q_OBJECT
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void unknownFormatKeepsTheStoredChoice();
     void givenOutputFileIsNotStored();
     void geometryIsRestoredAndStored();
+    void windowIsFittedIntoAScreen_data();
+    void windowIsFittedIntoAScreen();
     void openedDeviceShowsTheDataPage();
     void helpListsEveryOption();
     void requestedTextPutsAboutBeforeHelp();
@@ -272,6 +276,65 @@ void TstTelvixLive::geometryIsRestoredAndStored()
     QCOMPARE(again.position, QPoint(10, 20));
 }
 
+void TstTelvixLive::windowIsFittedIntoAScreen_data()
+{
+    QTest::addColumn<QList<QRect>>("screens"); // available areas, the primary screen first
+    QTest::addColumn<QRect>("window");          // frame position, size within the frame
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("fitted");
+
+    const QMargins frame(4, 30, 4, 4);
+    const QList<QRect> fullHd{QRect(0, 0, 1920, 1050)};
+    const QList<QRect> small{QRect(0, 0, 800, 600)};
+    const QList<QRect> twoScreens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+
+    QTest::newRow("default on a large screen stays") << fullHd << QRect(200, 200, 640, 480) << frame
+                                                     << QRect(200, 200, 640, 480);
+    QTest::newRow("default on 800x600 moves up and left")
+        << small << QRect(200, 200, 640, 480) << frame << QRect(152, 86, 640, 480);
+    QTest::newRow("saved on a larger screen shrinks into the corner")
+        << small << QRect(1500, 900, 1280, 800) << frame << QRect(0, 0, 792, 566);
+    QTest::newRow("wider than the screen only") << small << QRect(100, 20, 1000, 400) << frame
+                                                << QRect(0, 20, 792, 400);
+    QTest::newRow("panel at the top keeps the title bar free")
+        << QList<QRect>{QRect(0, 32, 1280, 768)} << QRect(100, 0, 640, 480) << frame << QRect(100, 32, 640, 480);
+    QTest::newRow("panel at the left") << QList<QRect>{QRect(48, 0, 976, 768)} << QRect(0, 100, 640, 480) << frame
+                                       << QRect(48, 100, 640, 480);
+    QTest::newRow("above and left of the screen") << QList<QRect>{QRect(0, 0, 1024, 768)}
+                                                  << QRect(-300, -50, 640, 480) << frame << QRect(0, 0, 640, 480);
+    QTest::newRow("on the second screen stays there")
+        << twoScreens << QRect(2000, 100, 800, 600) << frame << QRect(2000, 100, 800, 600);
+    QTest::newRow("across two screens goes to the one it covers most")
+        << twoScreens << QRect(1800, 100, 800, 600) << frame << QRect(1920, 100, 800, 600);
+    QTest::newRow("screen gone: onto the primary one")
+        << QList<QRect>{QRect(0, 0, 1366, 738)} << QRect(2500, 300, 800, 600) << frame << QRect(558, 104, 800, 600);
+    QTest::newRow("secondary screen left of the primary")
+        << QList<QRect>{QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)} << QRect(-700, 600, 640, 480) << frame
+        << QRect(-700, 510, 640, 480);
+    QTest::newRow("exactly filling the screen without a frame")
+        << small << QRect(0, 0, 800, 600) << QMargins() << QRect(0, 0, 800, 600);
+    QTest::newRow("no screen known: as saved") << QList<QRect>() << QRect(5000, 5000, 640, 480) << frame
+                                               << QRect(5000, 5000, 640, 480);
+}
+
+void TstTelvixLive::windowIsFittedIntoAScreen()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QRect, window);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, fitted);
+
+    const QRect result = TelvixLive::fittedWindowGeometry(window, frame, screens);
+    QCOMPARE(result, fitted);
+    if (!screens.isEmpty()) {
+        const QRect framed(result.topLeft(), result.size().grownBy(frame));
+        bool onAScreen = false;
+        for (const QRect &screen : screens)
+            onAScreen = onAScreen || screen.contains(framed);
+        QVERIFY(onAScreen);
+    }
+}
+
 void TstTelvixLive::openedDeviceShowsTheDataPage()
 {
     using Orvand::ConnectionModel;
@@ -316,28 +379,37 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("output");
     QTest::addColumn<QString>("errorOutput");
+    QTest::addColumn<int>("exitCode");
 
     QTest::newRow("help") << QStringList{"--help"} << "C.UTF-8"
                           << QStringList{"Usage: ", "Telvix_live [options]\n",
                                          "Displays and exports live data from Orvand measurement devices.",
                                          "--outputformat <format>", "Allowed output formats are: DATA1, CSV, ZIV."}
-                          << "";
+                          << "" << 0;
     QTest::newRow("about") << QStringList{"--about"} << "C.UTF-8"
                            << QStringList{"Telvix live\nDisplays and exports live data",
                                           "Program version: ", "Disclaimer:"}
-                           << "";
+                           << "" << 0;
     QTest::newRow("about comes before the help")
         << QStringList{"--help", "--about"} << "C.UTF-8"
         << QStringList{"Telvix live\n", "Disclaimer:", "Usage: ", "--outputformat-usereditable <bool>"}
-        << "";
+        << "" << 0;
     QTest::newRow("German")
         << QStringList{"--help"} << "de_DE.UTF-8"
         << QStringList{"Zeigt und exportiert Live-Daten",
                        "Zeigt diese Hilfe an.", "Legt das Ausgabeformat fest. Erlaubte Ausgabeformate sind: DATA1, CSV, ZIV."}
-        << "";
+        << "" << 0;
     QTest::newRow("mistake on standard error")
         << QStringList{"--colour", "--help"} << "C.UTF-8" << QStringList{"Usage: "}
-        << "Application called with incorrect parameters. Unknown option 'colour'.\n";
+        << "Application called with incorrect parameters. Unknown option 'colour'.\n" << 0;
+    // Without a box to show it in, a mistake alone ends the program with its name.
+    QTest::newRow("mistake alone") << QStringList{"--colour"} << "C.UTF-8" << QStringList()
+                                   << "Application called with incorrect parameters. Unknown option 'colour'.\n"
+                                   << 1;
+    QTest::newRow("missing value") << QStringList{"--outputformat"} << "C.UTF-8" << QStringList()
+                                   << "Application called with incorrect parameters. Missing value after "
+                                      "'--outputformat'.\n"
+                                   << 1;
 }
 
 // Terminals, scripts and help2man get the texts on standard output, also where no
@@ -348,6 +420,7 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
     QFETCH(QString, language);
     QFETCH(QStringList, output);
     QFETCH(QString, errorOutput);
+    QFETCH(int, exitCode);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_MESSAGES", "LANG"})
@@ -362,7 +435,7 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
     const QString standardOutput = QString::fromUtf8(live.readAllStandardOutput());
     const QString standardError = QString::fromUtf8(live.readAllStandardError());
     QCOMPARE(live.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(live.exitCode() == 0, qPrintable(standardError));
+    QVERIFY2(live.exitCode() == exitCode, qPrintable(standardError));
 
     int from = 0;
     for (const QString &expected : qAsConst(output)) {
@@ -374,7 +447,7 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay()
             QVERIFY2(standardOutput.contains(expected), qPrintable(expected));
     }
     QVERIFY2(!standardOutput.contains(QLatin1Char('\r')), "carriage returns confuse terminals and help2man");
-    QVERIFY(standardOutput.endsWith(QLatin1Char('\n')));
+    QVERIFY(output.isEmpty() ? standardOutput.isEmpty() : standardOutput.endsWith(QLatin1Char('\n')));
     QCOMPARE(standardError, errorOutput);
 }
 
