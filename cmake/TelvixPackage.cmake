@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME telvix)
 set(CPACK_PACKAGE_VENDOR "Orvand GmbH")
-set(CPACK_PACKAGE_CONTACT "Orvand GmbH <support@orvand.example>")
+set(CPACK_PACKAGE_CONTACT "Orvand GmbH <${TELVIX_SUPPORT_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Live data and ZIV interface for flue-gas analysers")
 set(CPACK_PACKAGE_DESCRIPTION
     "Telvix takes measurement data out of portable flue-gas and combustion analysers and hands

@@ -26,9 +26,7 @@ const QString geometryGroup = QStringLiteral("TelvixLive");
 const QString crlf = QStringLiteral("\r\n");
 
 const QString applicationName = QStringLiteral("Telvix live");
-const QString desktopFileName = QStringLiteral("example.orvand.TelvixLive");
 const QString rightsHolder = QStringLiteral("Orvand GmbH, Messtechnik");
-const QString contactAddress = QStringLiteral("support@orvand.example");
 
 void writeToConsole(std::FILE *stream, QString text)
 {
@@ -81,7 +79,7 @@ void TelvixLive::setApplicationData()
     QCoreApplication::setApplicationName(applicationName);
     QGuiApplication::setApplicationDisplayName(applicationName);
     // Lets the desktop match the window to the installed menu entry and its icon.
-    QGuiApplication::setDesktopFileName(desktopFileName);
+    QGuiApplication::setDesktopFileName(Telvix::desktopApplicationId());
     QCoreApplication::setOrganizationName(Telvix::organizationName());
     QCoreApplication::setOrganizationDomain(Telvix::organizationDomain());
     QCoreApplication::setApplicationVersion(QStringLiteral(TELVIX_VERSION));
@@ -143,7 +141,7 @@ QString TelvixLive::aboutText() const
     text += m_parser->applicationDescription() + crlf;
     text += tr("Program version: ") + QCoreApplication::applicationVersion() + crlf + crlf;
     text += tr("Copyright: ") + rightsHolder + crlf;
-    text += tr("Email: ") + contactAddress + crlf + crlf + crlf;
+    text += tr("Email: ") + Telvix::supportAddress() + crlf + crlf + crlf;
     text += tr("Disclaimer:") + crlf;
     text += tr("This program is provided as is, without warranty of any kind, express or implied. "
                "Use it at your own risk.")

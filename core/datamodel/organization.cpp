@@ -12,4 +12,14 @@ QString organizationDomain()
     return QStringLiteral(TELVIX_ORGANIZATION_DOMAIN);
 }
 
+QString desktopApplicationId()
+{
+    return QStringLiteral(TELVIX_APP_ID);
+}
+
+QString supportAddress()
+{
+    return QStringLiteral(TELVIX_SUPPORT_ADDRESS);
+}
+
 } // namespace Telvix
