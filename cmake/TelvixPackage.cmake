@@ -5,12 +5,14 @@ set(CPACK_PACKAGE_NAME telvix)
 set(CPACK_PACKAGE_VENDOR "Orvand GmbH")
 set(CPACK_PACKAGE_CONTACT "Orvand GmbH <${TELVIX_SUPPORT_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Live data and ZIV interface for flue-gas analysers")
+# Lines of the extended description stay within 80 columns, as Debian asks.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Telvix takes measurement data out of portable flue-gas and combustion analysers and hands
-it to chimney-sweep office software. Telvix live shows and exports an instrument's live data
-(serial port, Bluetooth Smart through the USB radio adapter, demo instrument); Telvix_ZIV
-serves the ZIV interface: it reads and writes the instrument's memory card and captures
-single measurements.")
+    "Telvix takes measurement data out of portable flue-gas and combustion
+analysers and hands it to chimney-sweep office software. Telvix live shows
+and exports an instrument's live data (serial port, Bluetooth Smart through
+the USB radio adapter, demo instrument); Telvix_ZIV serves the ZIV interface:
+it reads and writes the instrument's memory card and captures single
+measurements.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
