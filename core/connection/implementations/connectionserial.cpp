@@ -153,13 +153,13 @@ ConnectionModel::ErrorType ConnectionSerial::doWrite(const QString &dataToWrite,
     return result;
 }
 
-bool ConnectionSerial::waitForPiece(QByteArray &buffer)
+ConnectionModel::Arrival ConnectionSerial::waitForPiece(QByteArray &buffer)
 {
     // Bytes read while the request was being written are already waiting.
     if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(replyWaitMs))
-        return false;
+        return Arrival::Nothing;
     buffer += m_port.readAll();
-    return true;
+    return Arrival::Bytes;
 }
 
 void ConnectionSerial::renameOpenDevice(const Identity &identity)

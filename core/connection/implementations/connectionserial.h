@@ -48,7 +48,7 @@ protected:
 
 private:
     void closePort();
-    bool waitForPiece(QByteArray &buffer);
+    Arrival waitForPiece(QByteArray &buffer);
     void renameOpenDevice(const Identity &identity);
 
     bool m_identifyPending = true;
