@@ -49,6 +49,12 @@ protected:
 private:
     void closePort();
     Arrival waitForPiece(QByteArray &buffer);
+    // The port vanished under the open device (a pulled USB-serial cable, a pseudo-
+    // terminal whose other end closed): Qt reports a removed device, or a port that
+    // signals data but yields none.
+    bool isPortGone() const;
+    void dropVanishedPort();
+    void onPortErrorOccurred();
     void renameOpenDevice(const Identity &identity);
 
     bool m_identifyPending = true;
