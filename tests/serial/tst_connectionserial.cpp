@@ -175,7 +175,7 @@ void TestConnectionSerial::searchResultForPort_data()
     QTest::newRow("correct Bluetooth link") << QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung")
                                             << QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung");
     QTest::newRow("cable") << "FT232R USB UART" << "FT232R USB UART";
-    QTest::newRow("no description") << "" << "";
+    QTest::newRow("no description: the port name") << "" << "ttyUSB0";
 }
 
 void TestConnectionSerial::searchResultForPort()

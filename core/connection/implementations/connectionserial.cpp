@@ -64,7 +64,9 @@ ConnectionSerial::~ConnectionSerial()
 SearchResult ConnectionSerial::searchResultForPort(const QString &description, const QString &portName)
 {
     SearchResult result;
-    result.name = description;
+    // Without a description (common on Linux, always for a pseudo-terminal) the port's
+    // name is the only thing to show.
+    result.name = description.isEmpty() ? portName : description;
     if (description == QStringLiteral("Standardmäßgige Seriell-über-Bluetooth-Verbindung"))
         result.name = QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung");
     result.serialNumber = portName;

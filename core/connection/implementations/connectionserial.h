@@ -22,8 +22,9 @@ public:
     explicit ConnectionSerial(QObject *parent = nullptr);
     ~ConnectionSerial() override;
 
-    // One search result per port. The Windows driver of Bluetooth serial links
-    // misspells its German description; the result shows it corrected.
+    // One search result per port, named by the port's description or, without one, by
+    // the port name. The Windows driver of Bluetooth serial links misspells its German
+    // description; the result shows it corrected.
     static SearchResult searchResultForPort(const QString &description, const QString &portName);
     // Ports the system does not list but the search offers as well: the existing paths
     // of TELVIX_SERIAL_PORTS (separated by ':'), for example a simulated instrument's
