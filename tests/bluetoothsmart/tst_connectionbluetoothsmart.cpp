@@ -346,6 +346,7 @@ void TestConnectionBluetoothSmart::unpluggedWhilePolling()
     // Plugged in again: the connection still holds the old adapter until a reset.
     QVERIFY(startAdapter());
     QVERIFY(!m_connection->write(meterCurrent, QStringLiteral("DATA1")));
+    QVERIFY(!m_connection->search());
     m_connection->setPollInterval(ConnectionBluetoothSmart::defaultPollIntervalMs);
     QVERIFY(m_connection->reset());
     QVERIFY(m_connection->write(meterCurrent, QStringLiteral("DATA1")));

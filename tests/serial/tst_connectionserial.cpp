@@ -6,6 +6,7 @@
 #include "testsettings.h"
 
 #include <QAbstractEventDispatcher>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void searchResultForPort();
     void searchListsEveryPort();
     void searchAddsPortsOfTheEnvironment();
+    void searchFollowsARestartedInstrument();
     void identify_data();
     void identify();
 
@@ -230,6 +232,38 @@ void TestConnectionSerial::searchAddsPortsOfTheEnvironment()
     QCOMPARE(found->name, simulator.portPath());
     QCOMPARE(found->serialNumber, simulator.portPath());
     verifyUsable(connection, found->address);
+}
+
+// A simulator restarted on another pseudo-terminal keeps its link's path; every search
+// reads the variable and the file system anew, so no restart of the program is needed.
+void TestConnectionSerial::searchFollowsARestartedInstrument()
+{
+    const QString link = m_folder.filePath(QStringLiteral("instrument"));
+    qputenv("TELVIX_SERIAL_PORTS", QFile::encodeName(link));
+    const auto unset = qScopeGuard([] { qunsetenv("TELVIX_SERIAL_PORTS"); });
+    ConnectionSerial connection;
+    const auto offered = [&] {
+        connection.search();
+        const SearchResultList results = connection.searchResultList();
+        return std::any_of(results.cbegin(), results.cend(), [&](const SearchResult &result) {
+            return result.address == link && result.name == link;
+        });
+    };
+    QVERIFY(!offered());
+
+    auto simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({"--quiet", "--link", link}));
+    QVERIFY(offered());
+    verifyUsable(connection, link);
+    // Killed, it leaves its link behind, leading nowhere.
+    simulator->kill();
+    QVERIFY(!offered());
+    QVERIFY(!connection.isOpen());
+
+    simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({"--quiet", "--link", link}));
+    QVERIFY(offered());
+    verifyUsable(connection, link);
 }
 
 void TestConnectionSerial::identify_data()
