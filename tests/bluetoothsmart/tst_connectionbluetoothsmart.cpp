@@ -343,8 +343,10 @@ void TestConnectionBluetoothSmart::unpluggedWhilePolling()
     QCOMPARE(errors.last().at(0).value<ConnectionModel::ErrorType>(), ConnectionModel::ErrorDongleAccess);
     QCOMPARE(m_connection->statusMessage(), QStringLiteral("Switching to command mode failed"));
 
-    // Plugged in again: the connection still holds the old adapter until a reset.
+    // Plugged in again: the connection still holds the old adapter until a reset. Nothing
+    // comes through it, so a fast pace only shortens the failures.
     QVERIFY(startAdapter());
+    m_connection->setPollInterval(20);
     QVERIFY(!m_connection->write(meterCurrent, QStringLiteral("DATA1")));
     QVERIFY(!m_connection->search());
     m_connection->setPollInterval(ConnectionBluetoothSmart::defaultPollIntervalMs);
