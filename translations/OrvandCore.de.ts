@@ -111,6 +111,10 @@
         <source>Serial Port</source>
         <translation>Serielle Schnittstelle</translation>
     </message>
+    <message>
+        <source>The serial port %1 is gone</source>
+        <translation>Die serielle Schnittstelle %1 ist nicht mehr vorhanden</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::DongleUsbHid</name>

@@ -192,7 +192,13 @@ ConnectionModel::ErrorType ConnectionModel::collectReply(const WaitForData &wait
     received.clear();
     QByteArray buffer;
     for (; tries > 0; --tries) {
-        if (!waitForData(buffer))
+        // Quitting must not wait out an answer that may never come.
+        if (isInterruptionRequested())
+            return ErrorInterrupted;
+        const Arrival arrival = waitForData(buffer);
+        if (arrival == Arrival::Gone)
+            return ErrorDeviceAccess;
+        if (arrival == Arrival::Nothing)
             continue;
         // Garbage or a prefix announcing more than can ever arrive must not grow the
         // buffer without end.
@@ -204,7 +210,7 @@ ConnectionModel::ErrorType ConnectionModel::collectReply(const WaitForData &wait
             return ErrorNone;
         }
     }
-    return ErrorInvalidData;
+    return isInterruptionRequested() ? ErrorInterrupted : ErrorInvalidData;
 }
 
 Telvix::Data1Dialect ConnectionModel::dataDialect(const QByteArray &receivedBytes,

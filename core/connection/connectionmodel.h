@@ -35,7 +35,8 @@ namespace Orvand {
 //   connection's thread, one at a time, and report through their ErrorType).
 // - doWrite hands back the answer's payload only; the base decodes and announces it.
 //   A kind that reads from a stream collects the answer with collectReply(), which
-//   applies the framing of isReplyComplete() and the retry limit.
+//   applies the framing of isReplyComplete(), the retry limit, the size guard and the
+//   interruption check.
 // - close the open device in the destructor: if (isOpen()) close(openAddress());
 //   (the base cannot do it because the hooks are gone by then).
 class ConnectionModel : public QObject
@@ -138,13 +139,21 @@ protected:
     // Checksum test of a complete length-prefixed buffer; the base accepts everything.
     virtual bool verifyReply(const QByteArray &buffer);
 
-    // Appends whatever arrives within the caller's own time limit to buffer and tells
-    // whether anything arrived.
-    using WaitForData = std::function<bool(QByteArray &buffer)>;
-    // Collects one answer to dataToWrite: after every piece the dialect is determined
-    // and isReplyComplete() asked; the payload goes to received. Each wait that leaves
-    // the answer incomplete uses up one of the tries; then, or when the buffer outgrows
-    // maximumReplySize, the result is ErrorInvalidData and received stays empty.
+    // What one wait for more answer bytes brought.
+    enum class Arrival {
+        Nothing, // the wait ran out
+        Bytes,   // bytes were appended to the buffer
+        Gone,    // the device or its port has vanished; no wait will ever bring more
+    };
+    // Appends whatever arrives within the caller's own time limit (or pace) to buffer.
+    using WaitForData = std::function<Arrival(QByteArray &buffer)>;
+    // Collects one answer to dataToWrite; every connection kind that reads a byte
+    // stream uses this one loop. After every piece the dialect is determined and
+    // isReplyComplete() asked; the payload goes to received. Each wait that leaves the
+    // answer incomplete uses up one of the tries; then, or when the buffer outgrows
+    // maximumReplySize, the result is ErrorInvalidData. A vanished source ends it with
+    // ErrorDeviceAccess, and a request to stop the thread (quitting) with
+    // ErrorInterrupted before the next wait. received stays empty unless ErrorNone.
     ErrorType collectReply(const WaitForData &waitForData, const QString &dataToWrite,
                            QByteArray &received, int tries = replyTries);
 

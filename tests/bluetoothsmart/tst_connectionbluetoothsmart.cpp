@@ -65,6 +65,7 @@ private Q_SLOTS:
     void missingAdapter();
     void unpluggedWhilePolling();
     void pollsThroughTheManagerAndShutsDownMidSearch();
+    void quittingEndsAWriteWaitingForItsAnswer();
 
 private:
     bool startAdapter(const QStringList &arguments = {});
@@ -342,9 +343,13 @@ void TestConnectionBluetoothSmart::unpluggedWhilePolling()
     QCOMPARE(errors.last().at(0).value<ConnectionModel::ErrorType>(), ConnectionModel::ErrorDongleAccess);
     QCOMPARE(m_connection->statusMessage(), QStringLiteral("Switching to command mode failed"));
 
-    // Plugged in again.
-    m_connection->setPollInterval(ConnectionBluetoothSmart::defaultPollIntervalMs);
+    // Plugged in again: the connection still holds the old adapter until a reset. Nothing
+    // comes through it, so a fast pace only shortens the failures.
     QVERIFY(startAdapter());
+    m_connection->setPollInterval(20);
+    QVERIFY(!m_connection->write(meterCurrent, QStringLiteral("DATA1")));
+    QVERIFY(!m_connection->search());
+    m_connection->setPollInterval(ConnectionBluetoothSmart::defaultPollIntervalMs);
     QVERIFY(m_connection->reset());
     QVERIFY(m_connection->write(meterCurrent, QStringLiteral("DATA1")));
 }
@@ -384,6 +389,25 @@ void TestConnectionBluetoothSmart::pollsThroughTheManagerAndShutsDownMidSearch()
     QVERIFY(recorder.waitFor(QStringLiteral("action|ActionSearch|")));
     manager.onAboutToQuit();
     QVERIFY(manager.connections().isEmpty());
+}
+
+void TestConnectionBluetoothSmart::quittingEndsAWriteWaitingForItsAnswer()
+{
+    QVERIFY(startAdapter({QStringLiteral("--cut-answers")}));
+    m_connection.reset();
+    m_messages.reset();
+    auto *connection = new ConnectionBluetoothSmart;
+    // A long pace keeps the write waiting however busy the machine is.
+    connection->setPollInterval(1000);
+    Orvand::ConnectionModelManager manager({connection});
+    SignalRecorder recorder(&manager);
+    QVERIFY(recorder.waitFor(QStringLiteral("error|ErrorNone|ActionReset|")));
+    Orvand::invokeQueued(connection, &ConnectionModel::write, meterCurrent, QStringLiteral("DATA1"));
+    QVERIFY(recorder.waitFor(QStringLiteral("action|ActionWrite|") + meterCurrent));
+
+    manager.onAboutToQuit();
+    QVERIFY(recorder.waitFor(QStringLiteral("error|ErrorInterrupted|ActionWrite|") + meterCurrent));
+    QCOMPARE(recorder.countOf(QStringLiteral("error|ErrorInvalidData|ActionWrite|") + meterCurrent), 0);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionBluetoothSmart)

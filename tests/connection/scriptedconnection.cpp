@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+const QByteArray ScriptedConnection::sourceGone = QByteArrayLiteral("\0source gone");
+
 ScriptedConnection::ScriptedConnection(const QString &name)
 {
     setName(name);
@@ -35,6 +37,18 @@ void ScriptedConnection::setPieces(const QList<QByteArray> &pieces)
 {
     const std::lock_guard<std::mutex> locker(m_scriptMutex);
     m_pieces = pieces;
+}
+
+void ScriptedConnection::setInterruptAtWait(int wait)
+{
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
+    m_interruptAtWait = wait;
+}
+
+int ScriptedConnection::lastWaits() const
+{
+    const std::lock_guard<std::mutex> locker(m_scriptMutex);
+    return m_lastWaits;
 }
 
 void ScriptedConnection::setChecksumOk(bool ok)
@@ -74,17 +88,21 @@ void ScriptedConnection::ping()
 
 Orvand::ConnectionModel::ErrorType ScriptedConnection::collect(const QList<QByteArray> &pieces,
                                                                const QString &dataToWrite,
-                                                               QByteArray &received, int &waits)
+                                                               QByteArray &received, int &waits,
+                                                               int interruptAtWait)
 {
     QList<QByteArray> left = pieces;
     waits = 0;
     const auto waitForData = [&](QByteArray &buffer) {
-        ++waits;
+        if (++waits == interruptAtWait)
+            thread()->requestInterruption();
         if (left.isEmpty())
-            return false;
+            return Arrival::Nothing;
         const QByteArray piece = left.takeFirst();
+        if (piece == sourceGone)
+            return Arrival::Gone;
         buffer += piece;
-        return !piece.isEmpty();
+        return piece.isEmpty() ? Arrival::Nothing : Arrival::Bytes;
     };
     return collectReply(waitForData, dataToWrite, received);
 }
@@ -127,18 +145,23 @@ Orvand::ConnectionModel::ErrorType ScriptedConnection::doWrite(const QString &da
     const ErrorType error = called(QStringLiteral("write"), dataToWrite);
     bool gated = false;
     QList<QByteArray> pieces;
+    int interruptAtWait = 0;
     {
         const std::lock_guard<std::mutex> locker(m_scriptMutex);
         ++m_writesStarted;
         gated = m_writeGated;
         pieces = m_pieces;
+        interruptAtWait = m_interruptAtWait;
         received = m_answer;
     }
     if (gated)
         writeGate.acquire();
     if (!pieces.isEmpty()) {
         int waits = 0;
-        return collect(pieces, dataToWrite, received, waits);
+        const ErrorType collected = collect(pieces, dataToWrite, received, waits, interruptAtWait);
+        const std::lock_guard<std::mutex> locker(m_scriptMutex);
+        m_lastWaits = waits;
+        return collected;
     }
     if (error != ErrorNone)
         received.clear();

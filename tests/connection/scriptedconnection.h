@@ -26,8 +26,15 @@ public:
     void setFound(const Orvand::SearchResultList &found);
     void setAnswer(const QByteArray &answer);
     // When set, every write collects these pieces through collectReply(); an empty
-    // piece is a wait in which nothing arrived.
+    // piece is a wait in which nothing arrived, sourceGone one that finds the device
+    // vanished.
     void setPieces(const QList<QByteArray> &pieces);
+    static const QByteArray sourceGone;
+    // The collecting write asks its thread to stop during this wait (1 for the first;
+    // 0 never), as quitting the application does.
+    void setInterruptAtWait(int wait);
+    // How many waits the last collecting write used.
+    int lastWaits() const;
     void setChecksumOk(bool ok);
     // Every write waits until the test releases writeGate.
     void setWriteGated(bool gated);
@@ -43,7 +50,7 @@ public:
     using ConnectionModel::isReplyComplete;
     // collectReply() over the given pieces; waits tells how many waits it used.
     ErrorType collect(const QList<QByteArray> &pieces, const QString &dataToWrite,
-                      QByteArray &received, int &waits);
+                      QByteArray &received, int &waits, int interruptAtWait = 0);
 
 protected:
     ErrorType doReset() override;
@@ -61,6 +68,8 @@ private:
     Orvand::SearchResultList m_found;
     QByteArray m_answer = QByteArrayLiteral("1;answer");
     QList<QByteArray> m_pieces;
+    int m_interruptAtWait = 0;
+    int m_lastWaits = 0;
     bool m_checksumOk = true;
     bool m_writeGated = false;
     QStringList m_hookCalls;

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void replyCollection_data();
     void replyCollection();
     void collectedAnswerTravelsThroughWrite();
+    void quittingEndsReplyCollection_data();
+    void quittingEndsReplyCollection();
 
 private:
     QStringList run(const QStringList &commands);
@@ -623,6 +625,13 @@ void TestConnectionModel::replyCollection_data()
     QTest::newRow("garbage beyond any frame")
         << QByteArrayList{QByteArray(ConnectionModel::maximumReplySize + 1, '\xff'), frame} << "DATA1"
         << int(ConnectionModel::ErrorInvalidData) << QByteArray() << 1;
+    const QByteArray halfOfTheLimit(ConnectionModel::maximumReplySize / 2 + 1, '\xff');
+    QTest::newRow("garbage outgrows any frame over two waits")
+        << QByteArrayList{halfOfTheLimit, halfOfTheLimit, frame} << "DATA1"
+        << int(ConnectionModel::ErrorInvalidData) << QByteArray() << 2;
+    QTest::newRow("device vanishes mid-answer")
+        << QByteArrayList{frame.left(3), ScriptedConnection::sourceGone, frame.mid(3)} << "DATA1"
+        << int(ConnectionModel::ErrorDeviceAccess) << QByteArray() << 2;
     QTest::newRow("line-feed answer in pieces")
         << QByteArrayList{legacy.left(9), legacy.mid(9)} << "DATA1" << int(ConnectionModel::ErrorNone)
         << legacy.mid(2) << 2;
@@ -660,6 +669,44 @@ void TestConnectionModel::collectedAnswerTravelsThroughWrite()
     m_connection->setPieces({QByteArray("\x01\x00" "abc")});
     QVERIFY(run({"write A DATA1"}).contains(QStringLiteral("error|ErrorInvalidData|ActionWrite|A")));
     QCOMPARE(m_connection->receivedData(), QString());
+}
+
+// Quitting asks the connection's thread to stop; an answer being collected must not
+// hold the quit up for the rest of its tries.
+void TestConnectionModel::quittingEndsReplyCollection_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<int>("interruptAtWait");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("waits");
+
+    const QByteArray frame = framed("1;a\r\n2;b\r\n");
+    QByteArrayList silence;
+    for (int i = 0; i < ConnectionModel::replyTries; ++i)
+        silence.append(QByteArray());
+    QTest::newRow("while nothing arrives") << silence << 1 << "ErrorInterrupted" << 1;
+    QTest::newRow("amid an incomplete answer")
+        << QByteArrayList{frame.left(2), frame.mid(2, 3), frame.mid(5, 3)} << 3 << "ErrorInterrupted" << 3;
+    QTest::newRow("answer completed in that very wait is kept")
+        << QByteArrayList{frame.left(4), frame.mid(4)} << 2 << "ErrorNone" << 2;
+    QTest::newRow("after the last try") << silence << ConnectionModel::replyTries << "ErrorInterrupted"
+                                        << ConnectionModel::replyTries;
+}
+
+void TestConnectionModel::quittingEndsReplyCollection()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(int, interruptAtWait);
+    QFETCH(QString, error);
+    QFETCH(int, waits);
+
+    run({"open A"});
+    m_connection->setPieces(pieces);
+    m_connection->setInterruptAtWait(interruptAtWait);
+    const QStringList log = run({"write A DATA1"});
+    QVERIFY2(log.contains(QStringLiteral("error|%1|ActionWrite|A").arg(error)), qPrintable(log.join('\n')));
+    QCOMPARE(m_connection->lastWaits(), waits);
+    QCOMPARE(m_connection->receivedData().isEmpty(), error != QLatin1String("ErrorNone"));
 }
 
 QTEST_GUILESS_MAIN(TestConnectionModel)

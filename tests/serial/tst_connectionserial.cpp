@@ -1,15 +1,20 @@
 #include "connectionmodelmanager.h"
 #include "connectionserial.h"
 #include "demodata.h"
+#include "signalrecorder.h"
 #include "simulatorprocess.h"
 #include "testsettings.h"
 
+#include <QAbstractEventDispatcher>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -109,6 +114,7 @@ private Q_SLOTS:
     void searchResultForPort();
     void searchListsEveryPort();
     void searchAddsPortsOfTheEnvironment();
+    void searchFollowsARestartedInstrument();
     void identify_data();
     void identify();
 
@@ -130,6 +136,7 @@ private Q_SLOTS:
     void portWithoutRights();
 
     void pollingInWorkerThread();
+    void hangUpWhilePolled();
 
 private:
     // Opens the simulator's port and checks a full exchange: the connection works.
@@ -170,7 +177,7 @@ void TestConnectionSerial::searchResultForPort_data()
     QTest::newRow("correct Bluetooth link") << QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung")
                                             << QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung");
     QTest::newRow("cable") << "FT232R USB UART" << "FT232R USB UART";
-    QTest::newRow("no description") << "" << "";
+    QTest::newRow("no description: the port name") << "" << "ttyUSB0";
 }
 
 void TestConnectionSerial::searchResultForPort()
@@ -225,6 +232,38 @@ void TestConnectionSerial::searchAddsPortsOfTheEnvironment()
     QCOMPARE(found->name, simulator.portPath());
     QCOMPARE(found->serialNumber, simulator.portPath());
     verifyUsable(connection, found->address);
+}
+
+// A simulator restarted on another pseudo-terminal keeps its link's path; every search
+// reads the variable and the file system anew, so no restart of the program is needed.
+void TestConnectionSerial::searchFollowsARestartedInstrument()
+{
+    const QString link = m_folder.filePath(QStringLiteral("instrument"));
+    qputenv("TELVIX_SERIAL_PORTS", QFile::encodeName(link));
+    const auto unset = qScopeGuard([] { qunsetenv("TELVIX_SERIAL_PORTS"); });
+    ConnectionSerial connection;
+    const auto offered = [&] {
+        connection.search();
+        const SearchResultList results = connection.searchResultList();
+        return std::any_of(results.cbegin(), results.cend(), [&](const SearchResult &result) {
+            return result.address == link && result.name == link;
+        });
+    };
+    QVERIFY(!offered());
+
+    auto simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({"--quiet", "--link", link}));
+    QVERIFY(offered());
+    verifyUsable(connection, link);
+    // Killed, it leaves its link behind, leading nowhere.
+    simulator->kill();
+    QVERIFY(!offered());
+    QVERIFY(!connection.isOpen());
+
+    simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({"--quiet", "--link", link}));
+    QVERIFY(offered());
+    verifyUsable(connection, link);
 }
 
 void TestConnectionSerial::identify_data()
@@ -489,9 +528,15 @@ void TestConnectionSerial::portDisappearing()
     QVERIFY(connection.write(path, request));
     QVERIFY(simulator->waitForExit());
 
+    QSignalSpy messages(&connection, &ConnectionModel::statusMessageChanged);
     QVERIFY(!connection.write(path, request));
-    QCOMPARE(connection.error(), ConnectionModel::ErrorInvalidData);
+    QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(connection.receivedData().isEmpty());
+    QCOMPARE(connection.statusMessage(), QStringLiteral("The serial port %1 is gone").arg(path));
+    // Later requests fail at once and say it only once.
+    QVERIFY(!connection.write(path, request));
+    QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
+    QCOMPARE(messages.count(), 1);
     QVERIFY(connection.close(path));
     QVERIFY(!connection.isOpen());
 
@@ -608,6 +653,70 @@ void TestConnectionSerial::pollingInWorkerThread()
     // The connection closed its port when it was deleted: the port is free again.
     QSerialPort probe(path);
     QVERIFY(probe.open(QIODevice::ReadWrite));
+}
+
+// The instrument vanishes while the manager polls it, as when a USB-serial cable is pulled:
+// the requests fail at their own pace, without the connection's thread spinning on the
+// dead port, the user learns that the port is gone, and the device works again once
+// it is back and opened anew.
+void TestConnectionSerial::hangUpWhilePolled()
+{
+    auto simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({"--quiet"}));
+    const QString path = simulator->portPath();
+    auto *serial = new ConnectionSerial; // the manager takes it over
+    Orvand::ConnectionModelManager manager(QList<ConnectionModel *>{serial});
+    SignalRecorder recorder(&manager);
+    QVERIFY(recorder.waitFor(QStringLiteral("error|ErrorNone|ActionReset|")));
+    Orvand::invokeQueued(serial, &ConnectionModel::open, path);
+    QVERIFY(recorder.waitFor(QStringLiteral("error|ErrorNone|ActionOpen|") + path));
+
+    // Every turn of the connection's event loop wakes its dispatcher: a loop that waits
+    // wakes about once per request, a spinning one thousands of times a second.
+    std::atomic<int> wakeUps{0};
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(serial->thread());
+    QVERIFY(dispatcher);
+    const QMetaObject::Connection counting = connect(
+        dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [&wakeUps] { ++wakeUps; },
+        Qt::DirectConnection);
+
+    const QString succeeded = QStringLiteral("error|ErrorNone|ActionWrite|") + path;
+    manager.startRepeatedWrite(serial, path, request, 100);
+    QVERIFY(recorder.waitFor(succeeded));
+    simulator->kill();
+    const auto failedWrites = [&] {
+        int failed = 0;
+        for (const QString &entry : recorder.log())
+            failed += entry.startsWith(QLatin1String("error|")) && entry.endsWith(QLatin1String("|ActionWrite|") + path)
+                          && entry != succeeded
+                ? 1
+                : 0;
+        return failed;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(failedWrites() >= 6, 30000);
+    manager.stopRepeatedWrite();
+    // Settle: everything queued before this has run once its message is back.
+    Orvand::invokeQueued(serial, &ConnectionModel::close, path);
+    QVERIFY(recorder.waitForEnd(QStringLiteral("ActionClose"), path));
+    disconnect(counting);
+    const int requests = recorder.countOf(QStringLiteral("action|ActionWrite|") + path);
+    QVERIFY2(wakeUps <= 4 * requests + 20,
+             qPrintable(QStringLiteral("%1 wake-ups for %2 requests").arg(wakeUps).arg(requests)));
+
+    const QString gone = QStringLiteral("status|The serial port %1 is gone|%1").arg(path);
+    QVERIFY2(recorder.countOf(gone) == 1, qPrintable(recorder.log().join(QLatin1Char('\n'))));
+    QVERIFY(recorder.countOf(QStringLiteral("error|ErrorDeviceAccess|ActionWrite|") + path) >= 1);
+
+    // Back again, possibly on another pseudo-terminal: a reset and an open bring it back.
+    simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({"--quiet"}));
+    recorder.clear();
+    Orvand::invokeQueued(serial, &ConnectionModel::reset);
+    Orvand::invokeQueued(serial, &ConnectionModel::write, simulator->portPath(), request);
+    QVERIFY(recorder.waitForEnd(QStringLiteral("ActionWrite"), simulator->portPath()));
+    QVERIFY2(recorder.countOf(QStringLiteral("error|ErrorNone|ActionWrite|") + simulator->portPath()) == 1,
+             qPrintable(recorder.log().join(QLatin1Char('\n'))));
+    manager.onAboutToQuit();
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSerial)

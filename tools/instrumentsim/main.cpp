@@ -7,7 +7,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +23,7 @@ struct Parsed
 {
     InstrumentSimulator::Options options;
     QStringList files;
+    QString linkPath;
     bool generate = false;
     QString error;
 };
@@ -54,6 +61,10 @@ Parsed parseArguments(const QCoreApplication &app)
         {QStringLiteral("exit-after"),
          QStringLiteral("Close the port after this many answers, like an unplugged adapter."),
          QStringLiteral("count")},
+        {QStringLiteral("link"),
+         QStringLiteral("Also reach the port under this path, a symbolic link that a restarted simulator "
+                        "takes over (name it in TELVIX_SERIAL_PORTS)."),
+         QStringLiteral("path")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log requests and answers on standard error.")},
     });
     parser.process(app);
@@ -90,6 +101,9 @@ Parsed parseArguments(const QCoreApplication &app)
     if (parsed.generate && !parsed.files.isEmpty())
         parsed.error = QStringLiteral("choose either --file or --generate");
     options.quiet = parser.isSet(QStringLiteral("quiet"));
+    parsed.linkPath = parser.value(QStringLiteral("link"));
+    if (parser.isSet(QStringLiteral("link")) && parsed.linkPath.isEmpty())
+        parsed.error = QStringLiteral("--link needs a path");
     return parsed;
 }
 
@@ -104,6 +118,48 @@ bool prepareAnswers(const Parsed &parsed, AnswerSource &answers)
         return true;
     }
     return answers.loadRecordedAnswers();
+}
+
+// The link and its port, for removing the link when the simulator is stopped by a signal.
+char linkPathForSignal[4096] = {};
+char portPathForSignal[4096] = {};
+
+// Only a link that still leads to this simulator's port is removed: a simulator started
+// meanwhile may have taken it over.
+void removeOwnLink()
+{
+    char target[sizeof portPathForSignal] = {};
+    const ssize_t length = ::readlink(linkPathForSignal, target, sizeof target - 1);
+    if (length > 0 && std::strcmp(target, portPathForSignal) == 0)
+        ::unlink(linkPathForSignal);
+}
+
+void leaveOnSignal(int)
+{
+    removeOwnLink();
+    ::_exit(0);
+}
+
+// Points the link at the port. A link left behind by a simulator that was killed is
+// taken over; anything else at that path is left alone.
+bool makeLink(const QString &linkPath, const QString &portPath, QString &error)
+{
+    const QFileInfo existing(linkPath);
+    if (existing.isSymLink()) {
+        QFile::remove(linkPath);
+    } else if (existing.exists()) {
+        error = QStringLiteral("%1: exists and is not a symbolic link").arg(linkPath);
+        return false;
+    }
+    if (!QFile::link(portPath, linkPath)) {
+        error = QStringLiteral("%1: cannot make the link").arg(linkPath);
+        return false;
+    }
+    std::strncpy(linkPathForSignal, QFile::encodeName(linkPath).constData(), sizeof linkPathForSignal - 1);
+    std::strncpy(portPathForSignal, QFile::encodeName(portPath).constData(), sizeof portPathForSignal - 1);
+    std::signal(SIGINT, leaveOnSignal);
+    std::signal(SIGTERM, leaveOnSignal);
+    return true;
 }
 
 } // namespace
@@ -131,9 +187,20 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&simulator, &InstrumentSimulator::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QString linkError;
+    if (!parsed.linkPath.isEmpty() && !makeLink(parsed.linkPath, simulator.portPath(), linkError)) {
+        err << linkError << Qt::endl;
+        return 1;
+    }
     QTextStream(stdout) << simulator.portPath() << Qt::endl;
-    if (!parsed.options.quiet)
+    if (!parsed.options.quiet) {
         err << "Simulating a " << AnswerSource::generationName(parsed.options.generation)
             << " generation instrument on " << simulator.portPath() << Qt::endl;
-    return app.exec();
+        if (!parsed.linkPath.isEmpty())
+            err << "Also reachable as " << parsed.linkPath << Qt::endl;
+    }
+    const int status = app.exec();
+    if (!parsed.linkPath.isEmpty())
+        removeOwnLink();
+    return status;
 }

@@ -143,18 +143,16 @@ ConnectionModel::ErrorType ConnectionBluetoothSmart::doClose()
 ConnectionModel::ErrorType ConnectionBluetoothSmart::doWrite(const QString &dataToWrite,
                                                              QByteArray &received)
 {
-    received.clear();
     m_responseBuffer.clear();
     m_dongle.write(dataToWrite.toLatin1());
-    for (int i = 0; i < writePolls && !isInterruptionRequested(); ++i) {
-        poll();
-        quint16 length = 0;
-        if (isReplyComplete(m_responseBuffer, dataDialect(m_responseBuffer, dataToWrite), length)) {
-            received = replyPayload(m_responseBuffer, length);
-            return ErrorNone;
-        }
-    }
-    return isInterruptionRequested() ? ErrorInterrupted : ErrorInvalidData;
+    // The adapter's receive buffer is filled in the background; one wait is one poll.
+    const auto pollForPiece = [this](QByteArray &buffer) {
+        QThread::msleep(static_cast<unsigned long>(m_pollIntervalMs));
+        const QByteArray piece = m_dongle.read();
+        buffer += piece;
+        return piece.isEmpty() ? Arrival::Nothing : Arrival::Bytes;
+    };
+    return collectReply(pollForPiece, dataToWrite, received, writePolls);
 }
 
 // ---- exchanges ---------------------------------------------------------------

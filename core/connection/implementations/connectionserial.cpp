@@ -50,6 +50,9 @@ ConnectionSerial::ConnectionSerial(QObject *parent)
     , m_port(this)
 {
     setName(tr("Serial Port"));
+    // Queued: the port reports from inside its own calls, where it must not be closed.
+    connect(&m_port, &QSerialPort::errorOccurred, this, &ConnectionSerial::onPortErrorOccurred,
+            Qt::QueuedConnection);
 }
 
 ConnectionSerial::~ConnectionSerial()
@@ -61,7 +64,9 @@ ConnectionSerial::~ConnectionSerial()
 SearchResult ConnectionSerial::searchResultForPort(const QString &description, const QString &portName)
 {
     SearchResult result;
-    result.name = description;
+    // Without a description (common on Linux, always for a pseudo-terminal) the port's
+    // name is the only thing to show.
+    result.name = description.isEmpty() ? portName : description;
     if (description == QStringLiteral("Standardmäßgige Seriell-über-Bluetooth-Verbindung"))
         result.name = QStringLiteral("Standardmäßige Seriell-über-Bluetooth-Verbindung");
     result.serialNumber = portName;
@@ -139,13 +144,27 @@ ConnectionModel::ErrorType ConnectionSerial::doClose()
 ConnectionModel::ErrorType ConnectionSerial::doWrite(const QString &dataToWrite, QByteArray &received)
 {
     received.clear();
+    // A port that vanished stays closed until a reset or a search closes the device and
+    // it is opened again; until then every request fails at once.
+    if (!m_port.isOpen())
+        return ErrorDeviceAccess;
+    m_port.clearError();
     // Whatever a previous, abandoned answer left behind must not join this one.
     m_port.clear(QSerialPort::AllDirections);
     m_port.write(dataToWrite.toLatin1());
     m_port.waitForBytesWritten(requestWrittenWaitMs);
 
-    const ErrorType result = collectReply(
-        [this](QByteArray &buffer) { return waitForPiece(buffer); }, dataToWrite, received);
+    const ErrorType result = isPortGone()
+        ? ErrorDeviceAccess
+        : collectReply([this](QByteArray &buffer) { return waitForPiece(buffer); }, dataToWrite, received);
+    if (result != ErrorNone && isPortGone()) {
+        dropVanishedPort();
+        return ErrorDeviceAccess;
+    }
+    // A request that never left would keep the port's write notifier firing in the
+    // connection's event loop.
+    if (m_port.bytesToWrite() > 0)
+        m_port.clear(QSerialPort::Output);
     if (result == ErrorNone && m_identifyPending) {
         renameOpenDevice(identify(received, dataDialect(received, dataToWrite)));
         m_identifyPending = false;
@@ -153,13 +172,38 @@ ConnectionModel::ErrorType ConnectionSerial::doWrite(const QString &dataToWrite,
     return result;
 }
 
-bool ConnectionSerial::waitForPiece(QByteArray &buffer)
+ConnectionModel::Arrival ConnectionSerial::waitForPiece(QByteArray &buffer)
 {
     // Bytes read while the request was being written are already waiting.
     if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(replyWaitMs))
-        return false;
+        return isPortGone() ? Arrival::Gone : Arrival::Nothing;
     buffer += m_port.readAll();
-    return true;
+    return Arrival::Bytes;
+}
+
+bool ConnectionSerial::isPortGone() const
+{
+    // A hung-up line stays readable but every read yields nothing (a read error) and
+    // every write fails (Qt's resource error, its name for a removed device).
+    const QSerialPort::SerialPortError error = m_port.error();
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+}
+
+void ConnectionSerial::onPortErrorOccurred()
+{
+    // Between two requests only the port's notifiers run; on a hung-up line they would
+    // fire without pause until the next request. What happens during a request is dealt
+    // with there.
+    if (m_port.isOpen() && isPortGone())
+        dropVanishedPort();
+}
+
+void ConnectionSerial::dropVanishedPort()
+{
+    // An open port on a hung-up line keeps its notifiers firing: close it.
+    closePort();
+    const QString address = openAddress();
+    setStatusMessage(tr("The serial port %1 is gone").arg(address), address);
 }
 
 void ConnectionSerial::renameOpenDevice(const Identity &identity)

@@ -22,8 +22,9 @@ public:
     explicit ConnectionSerial(QObject *parent = nullptr);
     ~ConnectionSerial() override;
 
-    // One search result per port. The Windows driver of Bluetooth serial links
-    // misspells its German description; the result shows it corrected.
+    // One search result per port, named by the port's description or, without one, by
+    // the port name. The Windows driver of Bluetooth serial links misspells its German
+    // description; the result shows it corrected.
     static SearchResult searchResultForPort(const QString &description, const QString &portName);
     // Ports the system does not list but the search offers as well: the existing paths
     // of TELVIX_SERIAL_PORTS (separated by ':'), for example a simulated instrument's
@@ -48,7 +49,13 @@ protected:
 
 private:
     void closePort();
-    bool waitForPiece(QByteArray &buffer);
+    Arrival waitForPiece(QByteArray &buffer);
+    // The port vanished under the open device (a pulled USB-serial cable, a pseudo-
+    // terminal whose other end closed): Qt reports a removed device, or a port that
+    // signals data but yields none.
+    bool isPortGone() const;
+    void dropVanishedPort();
+    void onPortErrorOccurred();
     void renameOpenDevice(const Identity &identity);
 
     bool m_identifyPending = true;
