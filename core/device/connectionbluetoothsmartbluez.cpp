@@ -501,12 +501,16 @@ void ConnectionBluetoothSmartBluez::doWriteCharacteristic(const QString &address
     pending.data = data;
     startRequest(pending, [this, characteristicUuid, data](QLowEnergyService *service) {
         const QLowEnergyCharacteristic characteristic = service->characteristic(characteristicUuid);
-        // A write without response gets no confirmation to wait for.
-        const bool confirmed = characteristic.properties() & QLowEnergyCharacteristic::Write;
+        // A write without response gets no confirmation to wait for. A characteristic
+        // that claims neither kind of write is asked with response, so that the
+        // probe's refusal comes back as the error it is.
+        const QLowEnergyCharacteristic::PropertyTypes properties = characteristic.properties();
+        const bool unconfirmed = (properties & QLowEnergyCharacteristic::WriteNoResponse)
+                                 && !(properties & QLowEnergyCharacteristic::Write);
         service->writeCharacteristic(characteristic, data,
-                                     confirmed ? QLowEnergyService::WriteWithResponse
-                                               : QLowEnergyService::WriteWithoutResponse);
-        if (!confirmed && m_pending.action == ActionWriteCharacteristic)
+                                     unconfirmed ? QLowEnergyService::WriteWithoutResponse
+                                                 : QLowEnergyService::WriteWithResponse);
+        if (unconfirmed && m_pending.action == ActionWriteCharacteristic)
             finishPending(ErrorNone);
     });
 }

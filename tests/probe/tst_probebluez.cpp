@@ -146,6 +146,8 @@ private slots:
     void measurementRead_data();
     void measurementRead();
     void commandWriteDropsTwoAnswers();
+    void gattWrites_data();
+    void gattWrites();
     void faultsEndCleanly_data();
     void faultsEndCleanly();
     void lostProbeOpensAgainAfterReset();
@@ -289,6 +291,60 @@ void tst_ProbeBluez::commandWriteDropsTwoAnswers()
     QCOMPARE(measurement.size(), 1);
     QCOMPARE(f.run(ActionReadCharacteristic, [device] { device->requestMeasurementData(); }), ErrorNone);
     QCOMPARE(measurement.size(), 2);
+}
+
+void tst_ProbeBluez::gattWrites_data()
+{
+    QTest::addColumn<QBluetoothUuid>("characteristic");
+    QTest::addColumn<QBluetoothUuid>("descriptor"); // none: a write of the characteristic
+    QTest::addColumn<int>("error");
+
+    const QBluetoothUuid none;
+    const QBluetoothUuid clientConfiguration(QBluetoothUuid::ClientCharacteristicConfiguration);
+    QTest::newRow("command") << Gatt::capbsCommandCharacteristic << none << int(ErrorNone);
+    QTest::newRow("read-only value refused by the probe") << Gatt::capbsValue0Characteristic << none
+                                                          << int(ErrorDeviceAccess);
+    QTest::newRow("characteristic the probe lacks") << Gatt::capbsCharacteristic1 << none << int(ErrorNotSupported);
+    QTest::newRow("notification switch") << Gatt::capbsValue0Characteristic << clientConfiguration << int(ErrorNone);
+    QTest::newRow("descriptor the probe lacks") << Gatt::capbsCommandCharacteristic << clientConfiguration
+                                                << int(ErrorNotSupported);
+}
+
+// Writes end exactly once each, with the written bytes in the answer signal.
+void tst_ProbeBluez::gattWrites()
+{
+    UNDER_SIMULATOR((QStringList{QStringLiteral("--probe"), QStringLiteral("type=310")}));
+    QFETCH(QBluetoothUuid, characteristic);
+    QFETCH(QBluetoothUuid, descriptor);
+    QFETCH(int, error);
+
+    Fixture f;
+    QCOMPARE(f.search(), ErrorNone);
+    QCOMPARE(f.open(pressureAddress), ErrorNone);
+    QSignalSpy ended(f.connection.get(), &Connection::errorChanged);
+    QSignalSpy gatt(f.connection.get(), &Connection::receivedGattDataChanged);
+    const QByteArray data = descriptor.isNull() ? QByteArray("Z_ZERO") : QByteArray::fromHex("0100");
+    if (descriptor.isNull()) {
+        QCOMPARE(int(f.run(ActionWriteCharacteristic, [&] {
+                     f.connection->queueWriteCharacteristic(pressureAddress, Gatt::capbsService, characteristic, data);
+                 })),
+                 error);
+        QCOMPARE(gatt.size(), 1);
+        QCOMPARE(gatt.first().at(5).toByteArray(), data);
+    } else {
+        QCOMPARE(int(f.run(ActionWriteDescriptor, [&] {
+                     f.connection->queueWriteDescriptor(pressureAddress, Gatt::capbsService, characteristic, descriptor,
+                                                        data);
+                 })),
+                 error);
+    }
+    // A read after it proves the write left nothing behind that could end it twice.
+    QCOMPARE(f.run(ActionReadCharacteristic, [&f] {
+                 f.connection->queueReadCharacteristic(pressureAddress, Gatt::deviceInformationService,
+                                                       Gatt::serialNumberCharacteristic);
+             }),
+             ErrorNone);
+    QCOMPARE(ended.size(), 2);
 }
 
 void tst_ProbeBluez::faultsEndCleanly_data()
