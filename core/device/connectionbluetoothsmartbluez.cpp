@@ -93,7 +93,7 @@ SearchResult ConnectionBluetoothSmartBluez::searchResultFromAdvertisement(const 
 
 // Checked before Qt Bluetooth is asked anything: without BlueZ on the bus Qt
 // would settle on its BlueZ 4 backend for the rest of the process.
-QString ConnectionBluetoothSmartBluez::bluetoothProblem() const
+QString ConnectionBluetoothSmartBluez::bluetoothProblem(QBluetoothAddress *adapterAddress) const
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(bluezService))
@@ -104,6 +104,8 @@ QString ConnectionBluetoothSmartBluez::bluetoothProblem() const
     QBluetoothLocalDevice adapter(adapters.first().address());
     if (adapter.hostMode() == QBluetoothLocalDevice::HostPoweredOff)
         return tr("The Bluetooth adapter is switched off");
+    if (adapterAddress)
+        *adapterAddress = adapters.first().address();
     return QString();
 }
 
@@ -250,7 +252,8 @@ void ConnectionBluetoothSmartBluez::dropController()
 
 void ConnectionBluetoothSmartBluez::doOpen(const QString &address)
 {
-    const QString problem = bluetoothProblem();
+    QBluetoothAddress adapterAddress;
+    const QString problem = bluetoothProblem(&adapterAddress);
     if (!problem.isEmpty()) {
         setStatusMessage(problem, address);
         openFinished(ErrorDongleAccess, address);
@@ -265,8 +268,10 @@ void ConnectionBluetoothSmartBluez::doOpen(const QString &address)
     dropController();
     m_linkLost = false;
     const auto info = m_deviceInfos.constFind(address.toUpper());
+    // A probe known only from the cached results is reached through the adapter
+    // by address; Qt refuses an address without a local adapter.
     m_controller = info != m_deviceInfos.cend() ? QLowEnergyController::createCentral(*info, this)
-                                                : QLowEnergyController::createCentral(remote, QBluetoothAddress(), this);
+                                                : QLowEnergyController::createCentral(remote, adapterAddress, this);
     connect(m_controller, &QLowEnergyController::connected, this, [this] {
         if (m_pending.action != ActionOpen)
             return;

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 
+#include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QHash>
 #include <QMap>
@@ -66,7 +67,7 @@ private:
         QByteArray data;
     };
 
-    QString bluetoothProblem() const;
+    QString bluetoothProblem(QBluetoothAddress *adapterAddress = nullptr) const;
     void startStep(const Pending &pending);
     void finishPending(ErrorType error, const QByteArray &receivedData = QByteArray());
     void startRequest(const Pending &pending, const std::function<void(QLowEnergyService *)> &request);

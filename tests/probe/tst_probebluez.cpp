@@ -143,6 +143,7 @@ private slots:
     void searchListsProbesOnly_data();
     void searchListsProbesOnly();
     void openReadsDeviceInformation();
+    void cachedResultsOpenWithoutSearch();
     void measurementRead_data();
     void measurementRead();
     void commandWriteDropsTwoAnswers();
@@ -225,6 +226,24 @@ void tst_ProbeBluez::openReadsDeviceInformation()
 
     QCOMPARE(f.run(ActionClose, [device] { device->disconnectDevice(); }), ErrorNone);
     QVERIFY(!f.connection->isDeviceConnected());
+}
+
+// A probe found earlier is offered again by the next connection, as after a
+// restart of the program, and opens by its address alone.
+void tst_ProbeBluez::cachedResultsOpenWithoutSearch()
+{
+    UNDER_SIMULATOR(QStringList());
+
+    SearchResultList found;
+    {
+        Fixture first;
+        QCOMPARE(first.search(), ErrorNone);
+        found = first.connection->searchResultList();
+    }
+    Fixture next;
+    QCOMPARE(describe(next.connection->searchResultList()), describe(found));
+    QCOMPARE(int(next.open(flowAddress)), int(ErrorNone));
+    QCOMPARE(next.connection->openAddress(), flowAddress);
 }
 
 void tst_ProbeBluez::measurementRead_data()
