@@ -16,7 +16,11 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +39,74 @@ QTextStream &err()
     static QTextStream stream(stderr);
     return stream;
 }
+
+// The bus daemon goes with us even when we are killed, so that no test run leaves
+// daemons behind; QProcess cannot ask the kernel for that.
+struct BusDaemon
+{
+    pid_t pid = -1;
+    int output = -1; // kept open: the daemon must not write into a closed pipe
+    QString address;
+
+    bool start(const QString &configPath)
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return false;
+        const QByteArray configArgument = QStringLiteral("--config-file=%1").arg(configPath).toLocal8Bit();
+        const pid_t parent = ::getpid();
+        pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+            ::dup2(pipeEnds[1], STDOUT_FILENO);
+            // Its complaints about limits it may not raise are of no use here.
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            if (nowhere >= 0)
+                ::dup2(nowhere, STDERR_FILENO);
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            ::execlp("dbus-daemon", "dbus-daemon", configArgument.constData(), "--nofork", "--print-address",
+                     static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        output = pipeEnds[0];
+        if (pid < 0)
+            return false;
+        QByteArray line;
+        pollfd readable = {output, POLLIN, 0};
+        while (!line.contains('\n') && ::poll(&readable, 1, 10000) > 0) {
+            char buffer[512];
+            const ssize_t count = ::read(output, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            line.append(buffer, int(count));
+        }
+        address = QString::fromUtf8(line).trimmed();
+        return !address.isEmpty();
+    }
+
+    void stop()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            pid_t reaped = 0;
+            for (int waited = 0; waited < 200 && (reaped = ::waitpid(pid, &status, WNOHANG)) == 0; ++waited)
+                ::usleep(10000);
+            if (reaped == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+            pid = -1;
+        }
+        if (output >= 0)
+            ::close(output);
+        output = -1;
+    }
+};
 
 bool parseProbe(const QString &text, int index, SimulatedProbe *probe, QString *error)
 {
@@ -178,21 +250,13 @@ int main(int argc, char *argv[])
         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n").arg(busDir.path()).toUtf8());
     config.close();
 
-    QProcess daemon;
-    daemon.setProcessChannelMode(QProcess::SeparateChannels);
-    daemon.setReadChannel(QProcess::StandardOutput);
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    QString address;
-    if (daemon.waitForStarted(10000)) {
-        while (!daemon.canReadLine() && daemon.waitForReadyRead(10000)) {
-        }
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-    }
-    if (address.isEmpty()) {
+    BusDaemon daemon;
+    if (!daemon.start(config.fileName())) {
+        daemon.stop();
         err() << "probesim: dbus-daemon did not start (is the Debian package dbus-daemon installed?)" << Qt::endl;
         return 1;
     }
+    const QString address = daemon.address;
 
     int status = 0;
     {
@@ -202,8 +266,7 @@ int main(int argc, char *argv[])
             if (!bus.registerVirtualObject(QStringLiteral("/"), &standIn, QDBusConnection::SubPath)
                 || !bus.registerService(QStringLiteral("org.bluez"))) {
                 err() << "probesim: cannot offer org.bluez on the bus: " << bus.lastError().message() << Qt::endl;
-                daemon.kill();
-                daemon.waitForFinished(1000);
+                daemon.stop();
                 return 1;
             }
         }
@@ -256,10 +319,6 @@ int main(int argc, char *argv[])
         bus.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("probesim"));
-    daemon.terminate();
-    if (!daemon.waitForFinished(2000)) {
-        daemon.kill();
-        daemon.waitForFinished(1000);
-    }
+    daemon.stop();
     return status;
 }
