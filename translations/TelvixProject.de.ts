@@ -95,6 +95,61 @@
     </message>
 </context>
 <context>
+    <name>Telvix::ConnectionBluetoothSmartBluez</name>
+    <message>
+        <source>Bluetooth is not available: BlueZ is not running</source>
+        <translation>Bluetooth ist nicht verfügbar: BlueZ läuft nicht</translation>
+    </message>
+    <message>
+        <source>No Bluetooth adapter found</source>
+        <translation>Kein Bluetooth-Adapter gefunden</translation>
+    </message>
+    <message>
+        <source>The Bluetooth adapter is switched off</source>
+        <translation>Der Bluetooth-Adapter ist ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Search failed: %1</source>
+        <translation>Suche fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Cannot connect to %1</source>
+        <translation>Keine Verbindung zu %1 möglich</translation>
+    </message>
+    <message>
+        <source>Request to %1 failed</source>
+        <translation>Anfrage an %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 offers no probe services</source>
+        <translation>%1 bietet keine Sondendienste an</translation>
+    </message>
+    <message>
+        <source>Connection to %1 lost</source>
+        <translation>Verbindung zu %1 verloren</translation>
+    </message>
+    <message>
+        <source>no answer from BlueZ</source>
+        <translation>keine Antwort von BlueZ</translation>
+    </message>
+    <message>
+        <source>No answer from %1</source>
+        <translation>Keine Antwort von %1</translation>
+    </message>
+    <message>
+        <source>%1 has no service %2</source>
+        <translation>%1 hat keinen Dienst %2</translation>
+    </message>
+    <message>
+        <source>%1 has no characteristic %2</source>
+        <translation>%1 hat keine Charakteristik %2</translation>
+    </message>
+    <message>
+        <source>%1 has no descriptor %2</source>
+        <translation>%1 hat keinen Deskriptor %2</translation>
+    </message>
+</context>
+<context>
     <name>Telvix::ConnectionStaticData</name>
     <message>
         <source>Static Data</source>
