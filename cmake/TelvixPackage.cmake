@@ -24,6 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as a plugin at run time, so the library scan cannot see it: the probe
 # database needs Qt's SQLite driver.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite")
+# probesim starts a bus of its own.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dbus-daemon")
 # The programs' own library lives beside them in a private folder.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/telvix)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -61,7 +61,7 @@ void TestHelperPrograms::helpWithoutDisplay_data()
 {
     QTest::addColumn<QString>("program");
     for (const char *name :
-         {"cardgen", "data1dump", "capbsdump", "instrumentsim", "adaptersim", "livedriver", "trendload"})
+         {"cardgen", "data1dump", "capbsdump", "instrumentsim", "adaptersim", "livedriver", "trendload", "probesim"})
         QTest::newRow(name) << program(name);
 }
 
@@ -96,6 +96,8 @@ void TestHelperPrograms::badNumbersAreRefused_data()
     QTest::newRow("trendload, seconds not a number")
         << program("trendload") << QStringList{"--seconds", "abc"} << QByteArray("--seconds");
     QTest::newRow("trendload, no items") << program("trendload") << QStringList{"--items", "0"} << QByteArray("--items");
+    QTest::newRow("probesim, disconnect after a negative count")
+        << program("probesim") << QStringList{"--disconnect-after", "-1"} << QByteArray("--disconnect-after");
     QTest::newRow("instrumentsim, pieces zero")
         << program("instrumentsim") << QStringList{"--pieces", "0"} << QByteArray("--pieces");
     QTest::newRow("adaptersim, pause not a number")

@@ -4,6 +4,7 @@
 // environment and ends with the command's exit status.
 
 #include "bluezstandin.h"
+#include "optionnumbers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -222,13 +223,10 @@ int main(int argc, char *argv[])
     faults.noValueCharacteristic = parser.isSet(noValue);
     faults.noAdapter = parser.isSet(noAdapter);
     faults.poweredOff = parser.isSet(poweredOff);
-    if (parser.isSet(disconnectAfter)) {
-        bool ok = false;
-        faults.disconnectAfter = parser.value(disconnectAfter).toInt(&ok);
-        if (!ok || faults.disconnectAfter < 0) {
-            err() << "probesim: --disconnect-after needs a number of reads" << Qt::endl;
-            return 2;
-        }
+    QString numberError;
+    if (!readNumber(parser, disconnectAfter.names().first(), 0, faults.disconnectAfter, numberError)) {
+        err() << "probesim: " << numberError << Qt::endl;
+        return 2;
     }
 
     // A bus of our own in a private folder: nothing of the real system bus is touched.
