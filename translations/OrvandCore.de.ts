@@ -120,39 +120,39 @@
     <name>Orvand::DongleUsbHid</name>
     <message>
         <source>Dongle already open</source>
-        <translation>Dongle bereits geöffnet</translation>
+        <translation>Funkadapter bereits geöffnet</translation>
     </message>
     <message>
         <source>Opened dongle</source>
-        <translation>Dongle geöffnet</translation>
+        <translation>Funkadapter geöffnet</translation>
     </message>
     <message>
         <source>Can&apos;t open dongle</source>
-        <translation>Dongle kann nicht geöffnet werden</translation>
+        <translation>Funkadapter kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Closed dongle</source>
-        <translation>Dongle geschlossen</translation>
+        <translation>Funkadapter geschlossen</translation>
     </message>
     <message>
         <source>Dongle not open</source>
-        <translation>Dongle nicht geöffnet</translation>
+        <translation>Funkadapter nicht geöffnet</translation>
     </message>
     <message>
         <source>Resetting dongle</source>
-        <translation>Dongle wird zurückgesetzt</translation>
+        <translation>Funkadapter wird zurückgesetzt</translation>
     </message>
     <message>
         <source>Can&apos;t read from dongle, dongle not open</source>
-        <translation>Lesen vom Dongle nicht möglich, Dongle nicht geöffnet</translation>
+        <translation>Lesen vom Funkadapter nicht möglich, Funkadapter nicht geöffnet</translation>
     </message>
     <message>
         <source>Can&apos;t write to dongle, dongle not open</source>
-        <translation>Schreiben auf den Dongle nicht möglich, Dongle nicht geöffnet</translation>
+        <translation>Schreiben auf den Funkadapter nicht möglich, Funkadapter nicht geöffnet</translation>
     </message>
     <message>
         <source>Orvand USB-HID-Dongle</source>
-        <translation>Orvand USB-HID-Dongle</translation>
+        <translation>Orvand-USB-Funkadapter</translation>
     </message>
 </context>
 <context>
