@@ -15,6 +15,10 @@
 extern "C" {
 #endif
 
+// What HID_Get_Buffer can hand over at once: the receive ring keeps this many bytes and
+// drops what arrives while it is full. The caller's buffer must hold that many.
+enum { HID_RECEIVE_BUFFER_SIZE = 4096 };
+
 // What is known about an adapter's reports. hidraw has no parsed capability record;
 // this keeps the part that the access functions use.
 typedef struct HID_CAPABILITIES
@@ -41,6 +45,8 @@ TELVIXHID_EXPORT void GetDllVersion(char *buffer);
 TELVIXHID_EXPORT int HID_Get_DATA1(void);
 TELVIXHID_EXPORT int HID_Get_TimerThread(void);
 TELVIXHID_EXPORT int HID_Read_Buffer(void);
+// Moves everything received into buffer (HID_RECEIVE_BUFFER_SIZE bytes) and returns the
+// count.
 TELVIXHID_EXPORT int HID_Get_Buffer(char *buffer);
 TELVIXHID_EXPORT int HID_Write_Buffer(const char *data, int count);
 TELVIXHID_EXPORT int HID_Connect_Dongle(int runMode);
