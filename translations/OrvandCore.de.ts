@@ -112,6 +112,10 @@
         <translation>Serielle Schnittstelle</translation>
     </message>
     <message>
+        <source>The serial port %1 cannot be opened: %2</source>
+        <translation>Die serielle Schnittstelle %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
         <source>The serial port %1 is gone</source>
         <translation>Die serielle Schnittstelle %1 ist nicht mehr vorhanden</translation>
     </message>

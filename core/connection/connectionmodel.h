@@ -20,8 +20,7 @@ namespace Orvand {
 // state changes and signals; a connection kind only fills the do... hooks. Each
 // connection object lives in a worker thread of its own (ConnectionModelManager) and
 // is driven through queued calls, e.g.
-//     QMetaObject::invokeMethod(connection, "write", Qt::QueuedConnection,
-//                               Q_ARG(QString, address), Q_ARG(QString, QStringLiteral("DATA1")));
+//     invokeQueued(connection, &ConnectionModel::write, address, QStringLiteral("DATA1"));
 // so hooks may block their thread (sleeps, polling loops of some seconds).
 //
 // Every operation ends with errorChanged(error, operation, ...) followed by
@@ -68,8 +67,7 @@ public:
 
     // collectReply waits this often for more bytes before it gives up.
     static constexpr int replyTries = 8;
-    // The largest frame the two-byte length prefix can announce (payload plus the ten
-    // framing bytes); a buffer beyond it can never become a valid answer.
+    // A buffer beyond the largest frame (data1framing.h) can never become a valid answer.
     static constexpr int maximumReplySize = Telvix::maximumFrameSize;
 
     explicit ConnectionModel(QObject *parent = nullptr);
@@ -101,14 +99,11 @@ public:
     virtual int requestCount() const;
     virtual int successCount() const;
 
-    // Answer framing on a stream (Telvix::isFrameComplete), asked after every piece that
-    // arrives:
-    // - LegacyLf: the answer ends with LF and NUL; length = buffer size. While it is
-    //   incomplete the call sleeps 200 ms to pace the caller's polling.
-    // - every other dialect: two bytes big-endian payload length L, the payload, then
-    //   eight trailing bytes; complete with at least L + 10 bytes and when verifyReply()
-    //   accepts the buffer ("Wrong data checksum" otherwise).
-    // In both cases the answer is replyPayload(buffer, length): L bytes from byte 2.
+    // Whether buffer holds a whole answer, asked after every piece that arrives: the
+    // framing of Telvix::isFrameComplete (data1framing.h), and for a length-framed answer
+    // also verifyReply() ("Wrong data checksum" otherwise). An incomplete LegacyLf answer
+    // makes the call sleep 200 ms to pace the caller's polling. The answer is then
+    // replyPayload(buffer, length).
     virtual bool isReplyComplete(const QByteArray &buffer, Telvix::Data1Dialect dialect,
                                  quint16 &length);
     static QByteArray replyPayload(const QByteArray &buffer, quint16 length);

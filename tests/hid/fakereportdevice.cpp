@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+using namespace Orvand::HidReportFormat;
+
 class FakeHandle : public Orvand::HidReportHandle
 {
 public:
@@ -21,7 +23,7 @@ public:
         text = m_device->product;
         return true;
     }
-    HID_CAPABILITIES capabilities() override { return {1, 0xFF00, 65, 65}; }
+    HID_CAPABILITIES capabilities() override { return {1, 0xFF00, reportSize, reportSize}; }
 
 private:
     FakeReportDevice *m_device;
@@ -30,10 +32,10 @@ private:
 Report FakeReportDevice::inputReport(int sequence, const std::vector<unsigned char> &data)
 {
     Report report = {};
-    report[1] = static_cast<unsigned char>(data.size() + 2);
-    report[2] = static_cast<unsigned char>(sequence);
-    std::copy(data.begin(), data.begin() + std::min<size_t>(data.size(), report.size() - 3),
-              report.begin() + 3);
+    report[lengthOffset] = static_cast<unsigned char>(data.size() + inputLengthExtra);
+    report[sequenceOffset] = static_cast<unsigned char>(sequence);
+    std::copy(data.begin(), data.begin() + std::min<size_t>(data.size(), maximumInputData),
+              report.begin() + inputDataOffset);
     return report;
 }
 

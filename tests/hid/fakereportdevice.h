@@ -16,7 +16,7 @@ using Report = std::array<unsigned char, Orvand::HidReportDevice::reportSize>;
 class FakeReportDevice : public Orvand::HidReportDevice
 {
 public:
-    // An input report: length byte 2 + data size, the sequence number, the data.
+    // An input report with the sequence number and the data.
     static Report inputReport(int sequence, const std::vector<unsigned char> &data);
     static Report inputReport(int sequence, const char *text);
 

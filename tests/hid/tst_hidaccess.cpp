@@ -4,6 +4,7 @@
 #include "fakereportdevice.h"
 #include "hidaccess.h"
 #include "hidaccesstesting.h"
+#include "hidreportformat.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
@@ -13,11 +14,13 @@
 
 Q_DECLARE_METATYPE(QList<int>)
 
+using namespace Orvand::HidReportFormat;
+
 namespace {
 
 QByteArray takeAll()
 {
-    QByteArray buffer(4096, '\0');
+    QByteArray buffer(HID_RECEIVE_BUFFER_SIZE, '\0');
     buffer.resize(HID_Get_Buffer(buffer.data()));
     return buffer;
 }
@@ -30,21 +33,21 @@ QByteArray bytes(const Report &report, int from, int count)
 Report dataReport(const QByteArray &data)
 {
     Report report = {};
-    report[1] = static_cast<unsigned char>(data.size());
-    std::copy(data.begin(), data.end(), report.begin() + 2);
+    report[kindOffset] = static_cast<unsigned char>(data.size());
+    std::copy(data.begin(), data.end(), report.begin() + outputDataOffset);
     return report;
 }
 
 Report markerReport(unsigned char marker)
 {
     Report report = {};
-    report[1] = marker;
+    report[kindOffset] = marker;
     return report;
 }
 
 bool isAcknowledgement(const Report &report)
 {
-    return report[1] == 0xFE;
+    return report[kindOffset] == acknowledgeMarker;
 }
 
 int acknowledgements(const std::vector<Report> &reports)
@@ -117,10 +120,11 @@ void TestHidAccess::writeBufferSplitsIntoReports_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<int>>("chunks");
-    QTest::newRow("127 bytes") << 127 << QList<int>{63, 63, 1};
+    constexpr int full = maximumOutputData;
+    QTest::newRow("two reports full and one byte") << 2 * full + 1 << QList<int>{full, full, 1};
     QTest::newRow("nothing") << 0 << QList<int>{0};
-    QTest::newRow("one report full") << 63 << QList<int>{63};
-    QTest::newRow("one byte more") << 64 << QList<int>{63, 1};
+    QTest::newRow("one report full") << full << QList<int>{full};
+    QTest::newRow("one byte more") << full + 1 << QList<int>{full, 1};
 }
 
 void TestHidAccess::writeBufferSplitsIntoReports()
@@ -171,9 +175,9 @@ void TestHidAccess::pollingStepAcceptsTheExpectedReport_data()
     QTest::newRow("length 1 carries nothing")
         << QList<int>{1, 2} << QByteArrayList{"x", "a"} << QList<int>{1, 0} << QList<int>{0, 1}
         << QByteArray("a") << 2;
-    const QByteArray full(62, 'f');
+    const QByteArray full(maximumInputData, 'f');
     QTest::newRow("length past the report takes what it holds")
-        << QList<int>{1, 2} << QByteArrayList{full, "a"} << QList<int>{250, 0} << QList<int>{62, 1}
+        << QList<int>{1, 2} << QByteArrayList{full, "a"} << QList<int>{250, 0} << QList<int>{maximumInputData, 1}
         << full + "a" << 2;
 }
 
@@ -190,7 +194,7 @@ void TestHidAccess::pollingStepAcceptsTheExpectedReport()
     for (int i = 0; i < sequences.size(); ++i) {
         Report report = FakeReportDevice::inputReport(sequences.at(i), data.at(i).constData());
         if (lengths.at(i) != 0)
-            report[1] = static_cast<unsigned char>(qMax(0, lengths.at(i)));
+            report[lengthOffset] = static_cast<unsigned char>(qMax(0, lengths.at(i)));
         m_device->queueInput(report);
         QCOMPARE(HID_Read_Buffer(), taken.at(i));
     }
@@ -202,32 +206,32 @@ void TestHidAccess::pollingStepAcceptsTheExpectedReport()
 void TestHidAccess::sequenceWrapsAfter254()
 {
     openWithoutPolling();
-    for (int sequence = 1; sequence <= 254; ++sequence) {
+    for (int sequence = firstSequence; sequence <= lastSequence; ++sequence) {
         m_device->queueInput(FakeReportDevice::inputReport(sequence, "x"));
         QCOMPARE(HID_Read_Buffer(), 1);
     }
-    m_device->queueInput(FakeReportDevice::inputReport(255, "y"));
+    m_device->queueInput(FakeReportDevice::inputReport(lastSequence + 1, "y"));
     QCOMPARE(HID_Read_Buffer(), 0);
-    m_device->queueInput(FakeReportDevice::inputReport(1, "z"));
+    m_device->queueInput(FakeReportDevice::inputReport(firstSequence, "z"));
     QCOMPARE(HID_Read_Buffer(), 1);
-    QCOMPARE(takeAll(), QByteArray(254, 'x') + "z");
-    QCOMPARE(acknowledgements(m_device->written()), 255);
+    QCOMPARE(takeAll(), QByteArray(lastSequence, 'x') + "z");
+    QCOMPARE(acknowledgements(m_device->written()), lastSequence + 1);
 }
 
 void TestHidAccess::acknowledgementCarriesTheReport()
 {
     openWithoutPolling();
-    Report report = FakeReportDevice::inputReport(1, std::vector<unsigned char>(62, 0));
-    for (int i = 3; i < 65; ++i)
+    Report report = FakeReportDevice::inputReport(1, std::vector<unsigned char>(maximumInputData, 0));
+    for (int i = inputDataOffset; i < reportSize; ++i)
         report[size_t(i)] = static_cast<unsigned char>(i * 3);
     m_device->queueInput(report);
-    QCOMPARE(HID_Read_Buffer(), 62);
+    QCOMPARE(HID_Read_Buffer(), maximumInputData);
 
     const std::vector<Report> written = m_device->written();
     QCOMPARE(int(written.size()), 1);
     QCOMPARE(written[0][0], 0);
-    QCOMPARE(written[0][1], 0xFE);
-    QCOMPARE(bytes(written[0], 2, 63), bytes(report, 0, 63));
+    QCOMPARE(written[0][kindOffset], acknowledgeMarker);
+    QCOMPARE(bytes(written[0], acknowledgedOffset, acknowledgedBytes), bytes(report, 0, acknowledgedBytes));
 }
 
 void TestHidAccess::fullRingDropsBytes()
@@ -235,13 +239,14 @@ void TestHidAccess::fullRingDropsBytes()
     openWithoutPolling();
     QByteArray sent;
     for (int sequence = 1; sequence <= 67; ++sequence) {
-        QByteArray data(62, char(sequence));
+        QByteArray data(maximumInputData, char(sequence));
         sent += data;
         m_device->queueInput(FakeReportDevice::inputReport(sequence, data.constData()));
-        QCOMPARE(HID_Read_Buffer(), 62);
+        QCOMPARE(HID_Read_Buffer(), maximumInputData);
     }
-    // 67 reports of 62 bytes are 4154 bytes; the ring keeps the first 4096.
-    QCOMPARE(takeAll(), sent.left(4096));
+    // 67 full reports are more than the ring holds; it keeps the first bytes.
+    QVERIFY(sent.size() > HID_RECEIVE_BUFFER_SIZE);
+    QCOMPARE(takeAll(), sent.left(HID_RECEIVE_BUFFER_SIZE));
     QCOMPARE(acknowledgements(m_device->written()), 67);
 
     m_device->queueInput(FakeReportDevice::inputReport(68, "after"));
@@ -266,9 +271,9 @@ void TestHidAccess::connectSendsStartAndRunMode()
 
     const std::vector<Report> written = m_device->written();
     QCOMPARE(int(written.size()), 1 + runReports);
-    QCOMPARE(written[0], markerReport(0xFC));
+    QCOMPARE(written[0], markerReport(startMarker));
     for (int i = 1; i <= runReports; ++i)
-        QCOMPARE(written[size_t(i)], dataReport(QByteArray("S_RUN\r\0", 7)));
+        QCOMPARE(written[size_t(i)], dataReport(QByteArray(runModeRequest, runModeRequestSize)));
 }
 
 void TestHidAccess::pollingThreadFillsTheRingUntilDisconnect()
@@ -285,7 +290,7 @@ void TestHidAccess::pollingThreadFillsTheRingUntilDisconnect()
 
     QCOMPARE(HID_Disconnect_Dongle(), 0);
     QVERIFY(!Orvand::HidAccessTesting::isPolling());
-    QCOMPARE(m_device->written().back(), markerReport(0xFD));
+    QCOMPARE(m_device->written().back(), markerReport(stopMarker));
     QCOMPARE(m_device->openHandles(), 0);
     QCOMPARE(m_device->readsRunning(), 0);
     QCOMPARE(takeAll(), QByteArray());
@@ -347,7 +352,7 @@ void TestHidAccess::resetModes()
 
     // Mode 2 starts the adapter's numbering again: report 1 is accepted a second time.
     QCOMPARE(HID_Reset_Dongle(2), 0);
-    QCOMPARE(m_device->written().back(), markerReport(0xFC));
+    QCOMPARE(m_device->written().back(), markerReport(startMarker));
     m_device->queueInput(FakeReportDevice::inputReport(1, "cd"));
     QByteArray received;
     QTRY_COMPARE_WITH_TIMEOUT(received += takeAll(), QByteArray("cd"), 20000);
@@ -387,17 +392,17 @@ void TestHidAccess::deviceTableNamesAndVersion()
 
     HID_CAPABILITIES capabilities = {};
     QCOMPARE(HID_GetCapabilities(0, &capabilities), 1);
-    QCOMPARE(int(capabilities.OutputReportByteLength), 65);
+    QCOMPARE(int(capabilities.OutputReportByteLength), reportSize);
     QCOMPARE(HID_GetCapabilities(10, &capabilities), 0);
     HID_UnInit();
     QCOMPARE(HID_GetCapabilities(0, &capabilities), 0);
 
     // Without handles, reads and writes fail instead of touching anything.
-    unsigned char report[65] = {};
+    unsigned char report[reportSize] = {};
     int count = -1;
-    QCOMPARE(HID_Read(report, 65, &count), 0);
+    QCOMPARE(HID_Read(report, reportSize, &count), 0);
     QCOMPARE(count, 0);
-    QCOMPARE(HID_Write(report, 65, &count), 0);
+    QCOMPARE(HID_Write(report, reportSize, &count), 0);
     QCOMPARE(HID_Open(0), 0);
 
     char version[16];
@@ -414,7 +419,7 @@ void TestHidAccess::takingWhilePollingKeepsTheStream()
     QByteArray sent;
     for (int sequence = 1; sequence <= 20; ++sequence) {
         QByteArray data;
-        for (int i = 0; i < 62; ++i)
+        for (int i = 0; i < maximumInputData; ++i)
             data += char('a' + (sequence * 7 + i) % 26);
         sent += data;
         m_device->queueInput(FakeReportDevice::inputReport(sequence, data.constData()));
@@ -434,7 +439,7 @@ void TestHidAccess::takingWhilePollingKeepsTheStream()
     // Acknowledgements and data reports interleave, each report whole.
     int dataReports = 0;
     for (const Report &report : m_device->written()) {
-        if (report[1] == 5) {
+        if (report[kindOffset] == 5) {
             QCOMPARE(report, dataReport("DATA1"));
             ++dataReports;
         }

@@ -100,6 +100,16 @@ private:
     uid_t m_previous;
 };
 
+// The status message of a failed open names the port and the reason Qt gives for the same
+// open; the error alone cannot tell a missing port from a busy or forbidden one.
+QString openFailureMessage(const QString &address)
+{
+    QSerialPort probe(address);
+    if (probe.open(QIODevice::ReadWrite))
+        return QStringLiteral("(the port opens)");
+    return QStringLiteral("The serial port %1 cannot be opened: %2").arg(address, probe.errorString());
+}
+
 } // namespace
 
 class TestConnectionSerial : public QObject
@@ -563,9 +573,13 @@ void TestConnectionSerial::openFailure()
     plain.close();
 
     ConnectionSerial connection;
+    QSignalSpy messages(&connection, &ConnectionModel::statusMessageChanged);
     QVERIFY(!connection.open(address));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(!connection.isOpen());
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(connection.statusMessage(), openFailureMessage(address));
+    QVERIFY(!connection.statusMessage().endsWith(QStringLiteral(": ")));
 
     SimulatorProcess simulator;
     QVERIFY(simulator.start());
@@ -584,6 +598,7 @@ void TestConnectionSerial::busyPort()
     QVERIFY(!connection.open(path));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(!connection.isOpen());
+    QCOMPARE(connection.statusMessage(), openFailureMessage(path));
 
     holder.close();
     verifyUsable(connection, path);
@@ -599,6 +614,7 @@ void TestConnectionSerial::portWithoutRights()
     QVERIFY(::stat(file.constData(), &status) == 0);
     QVERIFY(::chmod(file.constData(), 0) == 0);
     ConnectionSerial connection;
+    QString expectedMessage;
     {
         const uid_t nobody = 65534;
         const FileSystemUser user(::geteuid() == 0 ? nobody : ::geteuid());
@@ -606,8 +622,10 @@ void TestConnectionSerial::portWithoutRights()
             QSKIP("Running as root without the right to change the file-system user; "
                   "a port without rights cannot be simulated");
         QVERIFY(!connection.open(path));
+        expectedMessage = openFailureMessage(path);
     }
     QVERIFY(::chmod(file.constData(), status.st_mode & 07777) == 0);
+    QCOMPARE(connection.statusMessage(), expectedMessage);
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(!connection.isOpen());
     verifyUsable(connection, path);

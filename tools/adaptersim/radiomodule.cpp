@@ -1,5 +1,6 @@
 #include "radiomodule.h"
 
+#include "data1framing.h"
 #include "simulatorsupport.h"
 
 namespace {
@@ -172,7 +173,7 @@ void RadioModule::receiveDataByte(char byte)
 void RadioModule::answerInstrumentRequest()
 {
     const SimulatedInstrument &instrument = m_instruments.at(m_connected);
-    QByteArray answer = AnswerSource::frame(instrument.answers->nextText(), instrument.generation);
+    QByteArray answer = Telvix::frameAnswer(instrument.answers->nextText(), instrument.generation);
     if (m_options.cutsAnswers)
         answer.truncate(answer.size() / 2);
     log(QStringLiteral("%1 answers DATA1 with %2 bytes").arg(instrument.name).arg(answer.size()));

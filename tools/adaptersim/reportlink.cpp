@@ -1,5 +1,7 @@
 #include "reportlink.h"
 
+#include "hidreportformat.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,13 +9,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
+using namespace Orvand::HidReportFormat;
 
-constexpr unsigned char startMarker = 0xFC;
-constexpr unsigned char stopMarker = 0xFD;
-constexpr unsigned char acknowledgeMarker = 0xFE;
-constexpr int lastSequence = 254;
-const QByteArray runModeRequest("S_RUN\r\0", 7);
+namespace {
 
 bool fillAddress(const QString &path, sockaddr_un &address)
 {
@@ -46,7 +44,7 @@ ReportLink::ReportLink(const Options &options, QObject *parent)
 {
     m_resendTimer.setSingleShot(true);
     connect(&m_resendTimer, &QTimer::timeout, this, [this] {
-        log(QStringLiteral("report %1 unacknowledged, sending it again").arg(quint8(m_inFlight.at(2))));
+        log(QStringLiteral("report %1 unacknowledged, sending it again").arg(quint8(m_inFlight.at(sequenceOffset))));
         deliver(m_inFlight);
     });
 }
@@ -131,16 +129,16 @@ void ReportLink::onReportWaiting()
 
 void ReportLink::handleReport(const QByteArray &report)
 {
-    const quint8 kind = quint8(report.at(1));
+    const quint8 kind = quint8(report.at(kindOffset));
     if (kind == startMarker) {
         log(QStringLiteral("start"));
         m_started = true;
         // The computer expects report 1 next; what was on its way is numbered anew.
         if (!m_inFlight.isEmpty())
-            m_pending.prepend(m_inFlight.mid(3, quint8(m_inFlight.at(1)) - 2));
+            m_pending.prepend(m_inFlight.mid(inputDataOffset, quint8(m_inFlight.at(lengthOffset)) - inputLengthExtra));
         m_inFlight.clear();
         m_resendTimer.stop();
-        m_nextSequence = 1;
+        m_nextSequence = firstSequence;
         sendNextReport();
     } else if (kind == stopMarker) {
         log(QStringLiteral("stop"));
@@ -148,9 +146,9 @@ void ReportLink::handleReport(const QByteArray &report)
         m_resendTimer.stop();
     } else if (kind == acknowledgeMarker) {
         acknowledge(report);
-    } else if (kind >= 1 && kind <= reportSize - 2) {
-        const QByteArray data = report.mid(2, kind);
-        if (data == runModeRequest)
+    } else if (kind >= 1 && kind <= maximumOutputData) {
+        const QByteArray data = report.mid(outputDataOffset, kind);
+        if (data == QByteArray(runModeRequest, runModeRequestSize))
             log(QStringLiteral("run mode"));
         else
             emit received(data);
@@ -160,11 +158,12 @@ void ReportLink::handleReport(const QByteArray &report)
 void ReportLink::acknowledge(const QByteArray &report)
 {
     // The acknowledgement repeats the report from its id byte on.
-    if (m_inFlight.isEmpty() || report.mid(2, reportSize - 2) != m_inFlight.left(reportSize - 2))
+    if (m_inFlight.isEmpty()
+        || report.mid(acknowledgedOffset, acknowledgedBytes) != m_inFlight.left(acknowledgedBytes))
         return;
     m_inFlight.clear();
     m_resendTimer.stop();
-    m_nextSequence = m_nextSequence == lastSequence ? 1 : m_nextSequence + 1;
+    m_nextSequence = nextSequence(m_nextSequence);
     sendNextReport();
 }
 
@@ -172,12 +171,12 @@ void ReportLink::sendNextReport()
 {
     if (m_client < 0 || !m_started || !m_inFlight.isEmpty() || m_pending.isEmpty())
         return;
-    const QByteArray data = m_pending.left(dataPerReport);
+    const QByteArray data = m_pending.left(maximumInputData);
     m_pending.remove(0, data.size());
     QByteArray report(reportSize, '\0');
-    report[1] = char(data.size() + 2);
-    report[2] = char(m_nextSequence);
-    report.replace(3, data.size(), data);
+    report[lengthOffset] = char(data.size() + inputLengthExtra);
+    report[sequenceOffset] = char(m_nextSequence);
+    report.replace(inputDataOffset, data.size(), data);
     m_inFlight = report;
     deliver(report);
 }
@@ -186,7 +185,7 @@ void ReportLink::deliver(const QByteArray &report)
 {
     ++m_deliveries;
     m_resendTimer.start(m_options.resendMs);
-    const int sequence = quint8(report.at(2));
+    const int sequence = quint8(report.at(sequenceOffset));
     if (m_options.loseEvery > 0 && m_deliveries % m_options.loseEvery == 0) {
         log(QStringLiteral("report %1 lost").arg(sequence));
     } else {

@@ -10,7 +10,7 @@
 #include <memory>
 
 // The adapter's USB side, played on a Unix-domain sequenced-packet socket: one
-// datagram per 65-byte report. It takes the computer's start, stop, data and
+// datagram per report (hidreportformat.h). It takes the computer's start, stop, data and
 // acknowledgement reports, and sends the radio module's bytes in numbered input
 // reports, one at a time, repeating a report until it is acknowledged.
 class ReportLink : public QObject
@@ -27,9 +27,6 @@ public:
         int unplugAfter = 0;   // pull the plug after this many input reports; 0: never
         bool quiet = false;
     };
-
-    static constexpr int reportSize = 65;
-    static constexpr int dataPerReport = reportSize - 3;
 
     explicit ReportLink(const Options &options, QObject *parent = nullptr);
     ~ReportLink() override;

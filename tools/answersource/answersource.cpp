@@ -1,7 +1,6 @@
 #include "answersource.h"
 
 #include "connectiondemo.h"
-#include "data1framing.h"
 
 #include <QFile>
 #include <QHash>
@@ -78,11 +77,6 @@ QByteArray AnswerSource::nextText()
     m_counter = m_counter >= 40 ? 10 : m_counter + 1;
     const int random = int(QRandomGenerator::global()->bounded(501u));
     return generatedText(m_generation, m_counter, random, QDateTime::currentDateTime());
-}
-
-QByteArray AnswerSource::frame(const QByteArray &text, Data1Dialect generation)
-{
-    return Telvix::frameAnswer(text, generation);
 }
 
 QByteArray AnswerSource::generatedText(Data1Dialect generation, int counter, int random,

@@ -9,7 +9,8 @@
 #include <QStringList>
 
 // The DATA1 texts the simulated instrument answers with, in the line ends of its
-// generation, and the framing that generation puts around them on the line.
+// generation. Telvix::frameAnswer (data1framing.h) puts the generation's framing around
+// them for the line.
 class AnswerSource
 {
 public:
@@ -26,10 +27,6 @@ public:
     QByteArray nextText();
     QString errorString() const { return m_errorString; }
 
-    // Current and CR LF generations: two bytes big-endian payload length, the payload,
-    // eight check bytes. LF generation: two length bytes, then the text, ended by LF
-    // and NUL (the reader finds the end by that pair).
-    static QByteArray frame(const QByteArray &text, Telvix::Data1Dialect generation);
     static QByteArray generatedText(Telvix::Data1Dialect generation, int counter, int random,
                                     const QDateTime &moment);
     static QByteArray withLineEnds(QByteArray text, Telvix::Data1Dialect generation);

@@ -1,5 +1,6 @@
 #include "instrumentsimulator.h"
 
+#include "data1framing.h"
 #include "simulatorsupport.h"
 
 #include <cerrno>
@@ -86,7 +87,7 @@ QByteArray InstrumentSimulator::answerBytes(bool faulty)
     const Telvix::Data1Dialect generation = m_options.generation;
     if (faulty && m_options.fault == Fault::Garbage)
         return garbage();
-    QByteArray bytes = AnswerSource::frame(m_answers->nextText(), generation);
+    QByteArray bytes = Telvix::frameAnswer(m_answers->nextText(), generation);
     if (faulty && m_options.fault == Fault::Incomplete)
         bytes.chop(4);
     return bytes;

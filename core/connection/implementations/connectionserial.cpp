@@ -129,8 +129,13 @@ ConnectionModel::ErrorType ConnectionSerial::doOpen(const QString &address)
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::ReadWrite))
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        // The error says only that access failed; Qt knows whether the port is missing,
+        // busy or forbidden.
+        setStatusMessage(tr("The serial port %1 cannot be opened: %2").arg(address, m_port.errorString()),
+                         address);
         return ErrorDeviceAccess;
+    }
     m_identifyPending = true;
     return ErrorNone;
 }

@@ -4,10 +4,6 @@
 
 namespace Orvand {
 
-namespace {
-constexpr int receiveBufferSize = 4096;
-}
-
 DongleUsbHid::DongleUsbHid(QObject *parent)
     : QObject(parent)
 {
@@ -55,7 +51,7 @@ QByteArray DongleUsbHid::read()
         setStatusMessage(tr("Can't read from dongle, dongle not open"));
         return QByteArray();
     }
-    QByteArray received(receiveBufferSize, '\0');
+    QByteArray received(HID_RECEIVE_BUFFER_SIZE, '\0');
     received.resize(HID_Get_Buffer(received.data()));
     return received;
 }

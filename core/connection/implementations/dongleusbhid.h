@@ -21,7 +21,7 @@ public:
     bool close();
     // Not used by the program; kept for trying the adapter's reset modes.
     bool reset(int mode);
-    // Everything received since the last read, at most 4096 bytes.
+    // Everything received since the last read, at most HID_RECEIVE_BUFFER_SIZE bytes.
     QByteArray read();
     bool write(const QByteArray &data);
     QString name() const;

@@ -1,5 +1,6 @@
 #include "hidaccess.h"
 #include "hidaccesstesting.h"
+#include "hidreportformat.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,17 +18,11 @@ namespace {
 constexpr unsigned short adapterVendorId = 0x1325;
 constexpr unsigned short adapterProductId = 0xC029;
 constexpr int deviceTableSize = 10;
-constexpr int ringSize = 4096;
-constexpr int reportSize = HidReportDevice::reportSize;
-constexpr int maximumChunk = reportSize - 2;
+constexpr int ringSize = HID_RECEIVE_BUFFER_SIZE;
+using namespace Orvand::HidReportFormat;
 constexpr int readTimeoutMs = 300;
 constexpr int writeTimeoutMs = 100;
 constexpr std::chrono::milliseconds pollPeriod(100);
-constexpr unsigned char lastSequenceNumber = 254;
-
-constexpr unsigned char startMarker = 0xFC;
-constexpr unsigned char stopMarker = 0xFD;
-constexpr unsigned char acknowledgeMarker = 0xFE;
 
 std::atomic<HidReportDevice *> testDevice{nullptr};
 
@@ -172,16 +167,16 @@ void sendReport(const unsigned char (&report)[reportSize])
 void sendMarker(unsigned char marker)
 {
     unsigned char report[reportSize] = {};
-    report[1] = marker;
+    report[kindOffset] = marker;
     sendReport(report);
 }
 
 void sendData(const char *data, int count)
 {
     unsigned char report[reportSize] = {};
-    report[1] = static_cast<unsigned char>(count);
+    report[kindOffset] = static_cast<unsigned char>(count);
     if (count > 0)
-        std::memcpy(report + 2, data, size_t(count));
+        std::memcpy(report + outputDataOffset, data, size_t(count));
     sendReport(report);
 }
 
@@ -207,22 +202,22 @@ int pollingStep()
     unsigned char report[reportSize] = {};
     if (!HID_Read(report, reportSize, nullptr))
         return 0;
-    const int length = report[1];
-    const unsigned char sequence = report[2];
+    const int length = report[lengthOffset];
+    const unsigned char sequence = report[sequenceOffset];
     lastSequence = sequence;
     if (sequence != expectedSequence.load() || length == 0)
         return 0; // the adapter sends it again
 
     // A length pointing past the report would read beyond it; only what the report
     // holds is taken.
-    const int dataCount = std::max(0, std::min(length, reportSize - 1) - 2);
-    appendToRing(report + 3, dataCount);
+    const int dataCount = std::max(0, std::min(length - inputLengthExtra, maximumInputData));
+    appendToRing(report + inputDataOffset, dataCount);
 
     unsigned char acknowledgement[reportSize] = {};
-    acknowledgement[1] = acknowledgeMarker;
-    std::memcpy(acknowledgement + 2, report, reportSize - 2);
+    acknowledgement[kindOffset] = acknowledgeMarker;
+    std::memcpy(acknowledgement + acknowledgedOffset, report, acknowledgedBytes);
     sendReport(acknowledgement);
-    expectedSequence = sequence == lastSequenceNumber ? 1 : sequence + 1;
+    expectedSequence = static_cast<unsigned char>(nextSequence(sequence));
     return dataCount;
 }
 
@@ -420,7 +415,9 @@ void GetDllVersion(char *buffer)
 
 int HID_Get_DATA1(void)
 {
-    sendData("DATA1", 6);
+    // The adapter takes the request with its terminating NUL.
+    constexpr char request[] = "DATA1";
+    sendData(request, sizeof request);
     return 0;
 }
 
@@ -455,8 +452,8 @@ int HID_Write_Buffer(const char *data, int count)
         return 0;
     if (count == 0)
         sendData(data, 0);
-    for (int offset = 0; offset < count; offset += maximumChunk)
-        sendData(data + offset, std::min(maximumChunk, count - offset));
+    for (int offset = 0; offset < count; offset += maximumOutputData)
+        sendData(data + offset, std::min(maximumOutputData, count - offset));
     return 1;
 }
 
@@ -471,11 +468,11 @@ int HID_Connect_Dongle(int runModeRequested)
     if (HID_FindDevices() == 0 || !HID_Open_Overlapped(0))
         return 0;
     sendMarker(startMarker);
-    expectedSequence = 1;
+    expectedSequence = firstSequence;
     runMode = runModeRequested == 1;
     if (runMode) {
-        sendData("S_RUN\r", 7);
-        sendData("S_RUN\r", 7);
+        sendData(runModeRequest, runModeRequestSize);
+        sendData(runModeRequest, runModeRequestSize);
     }
     pollTimer.start();
     return 1;
@@ -501,7 +498,7 @@ int HID_Reset_Dongle(int mode)
         break;
     case 2:
         sendMarker(startMarker);
-        expectedSequence = 1;
+        expectedSequence = firstSequence;
         break;
     default:
         break;

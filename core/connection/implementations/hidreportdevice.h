@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hidaccess.h"
+#include "hidreportformat.h"
 
 #include <memory>
 #include <string>
@@ -30,8 +31,7 @@ public:
 class HidReportDevice
 {
 public:
-    // Report id and 64 bytes, in both directions.
-    static constexpr int reportSize = 65;
+    static constexpr int reportSize = HidReportFormat::reportSize;
 
     virtual ~HidReportDevice() = default;
 
