@@ -7,6 +7,7 @@
 // the step, bit 2 restarts the numbering (reset mode 2), bit 3 empties the ring.
 #include "hidaccess.h"
 #include "hidaccesstesting.h"
+#include "hidreportformat.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +19,7 @@
 namespace {
 
 using Report = std::vector<unsigned char>;
-constexpr int reportSize = Orvand::HidReportDevice::reportSize;
+using namespace Orvand::HidReportFormat;
 
 class ScriptedDevice : public Orvand::HidReportDevice
 {
@@ -79,7 +80,7 @@ ScriptedDevice &openDevice()
 
 void takeAndCompare(std::deque<unsigned char> &ring)
 {
-    static char buffer[4096];
+    static char buffer[HID_RECEIVE_BUFFER_SIZE];
     const int count = HID_Get_Buffer(buffer);
     check(count == int(ring.size()));
     check(std::equal(ring.begin(), ring.end(), reinterpret_cast<unsigned char *>(buffer)));
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     device.written.clear();
 
     std::deque<unsigned char> ring;
-    int expected = 1;
+    int expected = firstSequence;
     for (size_t offset = 0; offset < size; offset += reportSize) {
         Report report(reportSize, 0);
         std::copy(data + offset, data + std::min(size, offset + reportSize), report.begin());
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         report[0] = 0;
         if (steering & 4) {
             HID_Reset_Dongle(2);
-            expected = 1;
+            expected = firstSequence;
         }
         if (steering & 8) {
             HID_Reset_Dongle(1);
@@ -115,18 +116,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         device.timesOut = steering & 1;
 
         const int taken = HID_Read_Buffer();
-        const int length = report[1];
-        if (!device.timesOut && length != 0 && report[2] == expected) {
-            const int count = std::max(0, std::min(length, reportSize - 1) - 2);
+        const int length = report[lengthOffset];
+        if (!device.timesOut && length != 0 && report[sequenceOffset] == expected) {
+            const int count = std::max(0, std::min(length, reportSize - 1) - inputLengthExtra);
             check(taken == count);
-            for (int i = 0; i < count && ring.size() < 4096; ++i)
-                ring.push_back(report[size_t(3 + i)]);
+            for (int i = 0; i < count && ring.size() < HID_RECEIVE_BUFFER_SIZE; ++i)
+                ring.push_back(report[size_t(inputDataOffset + i)]);
             check(device.written.size() == 1);
             const Report &acknowledgement = device.written.front();
             check(acknowledgement.size() == size_t(reportSize) && acknowledgement[0] == 0
-                  && acknowledgement[1] == 0xFE);
-            check(std::equal(report.begin(), report.begin() + reportSize - 2, acknowledgement.begin() + 2));
-            expected = expected == 254 ? 1 : expected + 1;
+                  && acknowledgement[kindOffset] == acknowledgeMarker);
+            check(std::equal(report.begin(), report.begin() + acknowledgedBytes,
+                             acknowledgement.begin() + acknowledgedOffset));
+            expected = nextSequence(expected);
         } else {
             check(taken == 0);
             check(device.written.empty());
