@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>Orvand::ConnectionBluetoothSmartProbe</name>
+    <message>
+        <source>Bluetooth Smart</source>
+        <translation>Bluetooth Smart</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::ConnectionDemo</name>
     <message>
         <source>Demo Connection</source>

@@ -40,6 +40,10 @@ public Q_SLOTS:
     virtual void onReceivedDataChanged(const QString &receivedData,
                                        Orvand::ConnectionModel *connection,
                                        const QString &address, const QString &writtenData);
+    // The answer of a kind that delivers data sets: taken as it is, no parsing.
+    virtual void onReceivedDataSetChanged(const Telvix::DataMultiHash &dataSet,
+                                          Orvand::ConnectionModel *connection, const QString &address,
+                                          const QString &writtenData);
 
 Q_SIGNALS:
     // After every replacement or clearing, also when the content did not change.
@@ -50,6 +54,9 @@ private:
     Telvix::Data1Parser m_parser;
     Telvix::Data1Reader m_reader{m_parser};
     Telvix::DataMultiHash m_items;
+    // Their text answers are for display only; noted at construction, so that an
+    // answer still queued after a connection is gone never needs the connection.
+    QList<const ConnectionModel *> m_dataSetConnections;
 };
 
 } // namespace Orvand

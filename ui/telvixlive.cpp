@@ -317,6 +317,10 @@ void TelvixLive::loadTranslations(const QString &language)
     const QString locale = Telvix::catalogueLanguage(language);
     installTranslator(QStringLiteral("qtbase_") + locale);
     installTranslator(QStringLiteral("qtconnectivity_") + locale);
+    // The probe connection and device are the console program's; their texts come
+    // from its catalogue, below the program's own ones.
+    installTranslator(QStringLiteral("TelvixProject.en.ts"));
+    installTranslator(QStringLiteral("TelvixProject.") + locale);
     // Only the plural forms of the data layer exist in English; the program's own
     // English catalogue is missing on purpose and simply fails to load.
     installTranslator(QStringLiteral("OrvandCore.en.ts"));

@@ -23,6 +23,7 @@ void registerMetaTypes()
     registerQueuedType<ConnectionModel *>();
     registerQueuedType<ConnectionModel::ActionType>({"ActionType", "ConnectionModel::ActionType"});
     registerQueuedType<ConnectionModel::ErrorType>({"ErrorType", "ConnectionModel::ErrorType"});
+    registerQueuedType<Telvix::DataMultiHash>({"DataMultiHash"});
 }
 
 Telvix::SearchResultCache searchResultCache(const QMetaObject &connectionClass)
@@ -331,6 +332,12 @@ void ConnectionModel::setReceivedData(const QByteArray &bytes, const QString &ad
         m_receivedData = text;
     }
     emit receivedDataChanged(text, this, address, writtenData);
+}
+
+void ConnectionModel::setReceivedDataSet(const Telvix::DataMultiHash &dataSet, const QString &address,
+                                         const QString &writtenData)
+{
+    emit receivedDataSetChanged(dataSet, this, address, writtenData);
 }
 
 void ConnectionModel::setSearchResultList(const SearchResultList &list)

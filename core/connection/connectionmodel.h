@@ -2,6 +2,7 @@
 
 #include "data1framing.h"
 #include "data1parser.h"
+#include "dataitem.h"
 #include "searchresult.h"
 
 #include <QByteArray>
@@ -98,6 +99,9 @@ public:
     virtual QString openAddress() const;
     virtual int requestCount() const;
     virtual int successCount() const;
+    // Whether the answers to "DATA1" come as finished data sets (receivedDataSetChanged)
+    // rather than as DATA1 text; fixed for the life of the object.
+    virtual bool deliversDataSets() const { return false; }
 
     // Whether buffer holds a whole answer, asked after every piece that arrives: the
     // framing of Telvix::isFrameComplete (data1framing.h), and for a length-framed answer
@@ -121,6 +125,10 @@ Q_SIGNALS:
                       Orvand::ConnectionModel *connection, QString address);
     void statusMessageChanged(QString statusMessage, Orvand::ConnectionModel *connection,
                               QString address);
+    // The data set of one answer of a kind that delivers data sets, emitted before the
+    // answer's receivedDataChanged; that text is then for display only.
+    void receivedDataSetChanged(Telvix::DataMultiHash dataSet, Orvand::ConnectionModel *connection,
+                                QString address, QString writtenData);
 
 protected:
     // Hooks, run in the connection's thread.
@@ -157,6 +165,9 @@ protected:
     // Decodes bytes as ISO 8859-1 up to the first NUL, so every byte of the instrument
     // reaches the parser unchanged; null bytes give a null text.
     void setReceivedData(const QByteArray &bytes, const QString &address, const QString &writtenData);
+    // For kinds that deliver data sets: announces one, from inside doWrite.
+    void setReceivedDataSet(const Telvix::DataMultiHash &dataSet, const QString &address,
+                            const QString &writtenData);
     // Stores the list, saves it to the settings cache and announces it.
     void setSearchResultList(const SearchResultList &list);
     void setStatusMessage(const QString &text, const QString &address);

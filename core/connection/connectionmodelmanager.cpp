@@ -1,6 +1,7 @@
 #include "connectionmodelmanager.h"
 
 #include "connectionbluetoothsmart.h"
+#include "connectionbluetoothsmartprobe.h"
 #include "connectiondemo.h"
 #include "connectionserial.h"
 
@@ -12,7 +13,8 @@ namespace Orvand {
 
 QList<ConnectionModel *> ConnectionModelManager::createConnections()
 {
-    return {new ConnectionDemo, new ConnectionBluetoothSmart, new ConnectionSerial};
+    return {new ConnectionDemo, new ConnectionBluetoothSmart, new ConnectionSerial,
+            new ConnectionBluetoothSmartProbe};
 }
 
 ConnectionModelManager::ConnectionModelManager()
@@ -54,6 +56,8 @@ void ConnectionModelManager::startConnection(ConnectionModel *connection)
             &ConnectionModelManager::errorChanged);
     connect(connection, &ConnectionModel::statusMessageChanged, this,
             &ConnectionModelManager::statusMessageChanged);
+    connect(connection, &ConnectionModel::receivedDataSetChanged, this,
+            &ConnectionModelManager::receivedDataSetChanged);
 
     // Queued before the move: the call travels with the object and runs first thing
     // in its thread.

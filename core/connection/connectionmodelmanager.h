@@ -57,6 +57,8 @@ Q_SIGNALS:
                       Orvand::ConnectionModel *connection, QString address);
     void statusMessageChanged(QString statusMessage, Orvand::ConnectionModel *connection,
                               QString address);
+    void receivedDataSetChanged(Telvix::DataMultiHash dataSet, Orvand::ConnectionModel *connection,
+                                QString address, QString writtenData);
 
 public Q_SLOTS:
     // Stops the repeated write, interrupts and ends every thread, deletes the

@@ -65,6 +65,9 @@ MeasurementUnit unitFromText(const QString &text);
 QString unitText(int unit);
 MeasurementUnit unitFromNumberText(const QString &text);
 
+// The DATA1 item whose value names the measurement application of the values after it.
+constexpr int applicationItemId = 115;
+
 // Number of the measurement program that produced a block of values (DATA1 item 115).
 enum R8800MeasurementApplication : int {
     ApplicationDemo = 0,

@@ -70,14 +70,14 @@ public:
                                  const QBluetoothUuid &descriptorUuid, const QByteArray &data);
 
 signals:
-    void searchResultListChanged(SearchResultList searchResultList, Connection *connection);
+    void searchResultListChanged(Telvix::SearchResultList searchResultList, Connection *connection);
     void receivedSerialDataChanged(QByteArray receivedData, Connection *connection, QString address,
                                    QByteArray writtenData);
     void receivedGattDataChanged(QByteArray receivedData, Connection *connection, QString address,
                                  QBluetoothUuid serviceUuid, QBluetoothUuid characteristicUuid,
                                  QByteArray writtenData);
-    void currentActionChanged(ActionType currentAction, Connection *connection, QString address);
-    void errorChanged(ErrorType error, ActionType errorAction, Connection *connection,
+    void currentActionChanged(Telvix::ActionType currentAction, Connection *connection, QString address);
+    void errorChanged(Telvix::ErrorType error, Telvix::ActionType errorAction, Connection *connection,
                       QString address);
     void statusMessageChanged(QString statusMessage, Connection *connection, QString address);
     void connectedStatusChanged(bool isDeviceConnected, Connection *connection, QString address);

@@ -65,7 +65,7 @@ signals:
 
 public slots:
     virtual void onConnectedStatusChanged(bool isDeviceConnected, Connection *connection, QString address);
-    virtual void onCurrentActionChanged(ActionType currentAction, Connection *actionConnection,
+    virtual void onCurrentActionChanged(Telvix::ActionType currentAction, Connection *actionConnection,
                                         QString actionAddress);
     virtual void onReceivedSerialDataChanged(QByteArray receivedData, Connection *connection, QString address,
                                              QByteArray writtenData);

@@ -157,7 +157,7 @@ void TestConnectionManager::programOffersTheDemoConnection()
         }
     }
     QCOMPARE(demos, 1);
-    QCOMPARE(names, (QStringList{QStringLiteral("bluetooth smart (orvand usb-hid-dongle)"),
+    QCOMPARE(names, (QStringList{QStringLiteral("bluetooth smart"), QStringLiteral("bluetooth smart (orvand usb-hid-dongle)"),
                                  QStringLiteral("demo connection"), QStringLiteral("serial port")}));
 }
 

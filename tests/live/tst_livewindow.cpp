@@ -766,7 +766,7 @@ void TstLiveWindow::tabOnDevicesFollowsTheLayout()
     Orvand::ConnectionControlWidget *connections = m_live->connectionControl();
     QList<QWidget *> expected;
     const QList<Orvand::StatusCheckBox *> kinds = connections->checkBoxes();
-    QCOMPARE(kinds.size(), 3);
+    QCOMPARE(kinds.size(), 4);
     for (Orvand::StatusCheckBox *kind : kinds)
         expected.append(kind);
     expected << connections->resetButton() << connections->searchButton();

@@ -47,21 +47,32 @@ bool LiveDriver::start()
     // converted an answer by the time this slot sees the same answer.
     connect(m_connections, &Orvand::ConnectionModelManager::receivedDataChanged, this,
             &LiveDriver::onAnswerHandledByModel);
-    // Runs in the connection's thread as the answer is handed on. The manager's relay is
-    // made again after it, so the stamp always exists before the answer can reach the
-    // main thread, however late this thread gets the processor back.
-    disconnect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
-               &Orvand::ConnectionModelManager::receivedDataChanged);
-    connect(m_connection, &ConnectionModel::receivedDataChanged, m_connection,
-            [this](const QString &, ConnectionModel *, const QString &, const QString &writtenData) {
-                if (writtenData != QLatin1String("DATA1"))
-                    return;
-                const std::lock_guard<std::mutex> lock(m_arrivalsMutex);
-                m_arrivals.enqueue(m_clock.nsecsElapsed());
-            },
-            Qt::DirectConnection);
-    connect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
-            &Orvand::ConnectionModelManager::receivedDataChanged);
+    // Runs in the connection's thread as the answer is handed on: at its data set for a
+    // kind that delivers data sets (the set is what the model converts), otherwise at
+    // its text. The manager's relay is made again after it, so the stamp always exists
+    // before the answer can reach the main thread, however late this thread gets the
+    // processor back.
+    const auto stampArrival = [this](const auto &, ConnectionModel *, const QString &, const QString &writtenData) {
+        if (writtenData != QLatin1String("DATA1"))
+            return;
+        const std::lock_guard<std::mutex> lock(m_arrivalsMutex);
+        m_arrivals.enqueue(m_clock.nsecsElapsed());
+    };
+    if (m_connection->deliversDataSets()) {
+        disconnect(m_connection, &ConnectionModel::receivedDataSetChanged, m_connections,
+                   &Orvand::ConnectionModelManager::receivedDataSetChanged);
+        connect(m_connection, &ConnectionModel::receivedDataSetChanged, m_connection, stampArrival,
+                Qt::DirectConnection);
+        connect(m_connection, &ConnectionModel::receivedDataSetChanged, m_connections,
+                &Orvand::ConnectionModelManager::receivedDataSetChanged);
+    } else {
+        disconnect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
+                   &Orvand::ConnectionModelManager::receivedDataChanged);
+        connect(m_connection, &ConnectionModel::receivedDataChanged, m_connection, stampArrival,
+                Qt::DirectConnection);
+        connect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
+                &Orvand::ConnectionModelManager::receivedDataChanged);
+    }
     m_clock.start();
 
     m_err << "Searching with " << m_connection->name() << Qt::endl;

@@ -11,7 +11,6 @@ namespace {
 
 // Four floats, four status bytes, two extra bytes.
 constexpr int valueAnswerSize = 22;
-constexpr int applicationItemId = 115;
 constexpr int applicationItemIndex = 100;
 constexpr int deviceNameItemIndex = 0;
 constexpr int firstDeviceInfoItemIndex = 10;

@@ -1,0 +1,227 @@
+#include "connectionbluetoothsmartprobe.h"
+
+#include "connectionbluetoothsmartbluez.h"
+#include "devicecapbs.h"
+#include "gattidentifiers.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace Orvand {
+
+namespace {
+
+// How often a wait looks whether the program is quitting.
+constexpr int interruptionCheckMs = 50;
+// Requests of one device read: the five Device Information characteristics.
+constexpr int deviceInformationReads = 5;
+
+} // namespace
+
+ConnectionBluetoothSmartProbe::ConnectionBluetoothSmartProbe(QObject *parent)
+    : ConnectionModel(parent)
+{
+    setName(tr("Bluetooth Smart"));
+    m_descriptions.load();
+}
+
+ConnectionBluetoothSmartProbe::~ConnectionBluetoothSmartProbe()
+{
+    if (isOpen())
+        close(openAddress());
+    // The device follows the connection; it goes first.
+    delete m_device;
+    delete m_probeConnection;
+}
+
+void ConnectionBluetoothSmartProbe::setSearchTimes(int longestMs, int quietMs)
+{
+    m_searchLongestMs = longestMs;
+    m_searchQuietMs = quietMs;
+    if (m_probeConnection)
+        m_probeConnection->setSearchTimes(longestMs, quietMs);
+}
+
+void ConnectionBluetoothSmartProbe::setStepTimeout(int ms)
+{
+    m_stepTimeoutMs = ms;
+    if (m_probeConnection)
+        m_probeConnection->setStepTimeout(ms);
+}
+
+Telvix::ConnectionBluetoothSmartBluez *ConnectionBluetoothSmartProbe::probeConnection()
+{
+    if (m_probeConnection)
+        return m_probeConnection;
+    m_probeConnection = new Telvix::ConnectionBluetoothSmartBluez(this);
+    if (m_searchLongestMs >= 0)
+        m_probeConnection->setSearchTimes(m_searchLongestMs, m_searchQuietMs);
+    if (m_stepTimeoutMs >= 0)
+        m_probeConnection->setStepTimeout(m_stepTimeoutMs);
+    connect(m_probeConnection, &Telvix::Connection::statusMessageChanged, this,
+            &ConnectionBluetoothSmartProbe::onProbeStatusMessage);
+    connect(m_probeConnection, &Telvix::Connection::receivedGattDataChanged, this,
+            [this](const QByteArray &data, Telvix::Connection *, const QString &, const QBluetoothUuid &,
+                   const QBluetoothUuid &characteristic, const QByteArray &) {
+                if (characteristic == Telvix::Gatt::capbsValue0Characteristic)
+                    m_valueRecord = data;
+            });
+    return m_probeConnection;
+}
+
+void ConnectionBluetoothSmartProbe::onProbeStatusMessage(const QString &text, Telvix::Connection *,
+                                                         const QString &address)
+{
+    // An open tells the firmware revision both from the discovery and from the device read.
+    if (text == m_lastStatusMessage)
+        return;
+    // What a search found, the base announces itself; only why it failed is news.
+    if (m_probeConnection->currentAction() == Telvix::ActionSearch) {
+        m_searchMessages.append(text);
+        return;
+    }
+    m_lastStatusMessage = text;
+    setStatusMessage(text, address);
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::runAndWait(int action, int count,
+                                                                      const std::function<void()> &start)
+{
+    ErrorType result = ErrorNone;
+    int ended = 0;
+    QEventLoop loop;
+    connect(probeConnection(), &Telvix::Connection::errorChanged, &loop,
+            [&](Telvix::ErrorType error, Telvix::ActionType errorAction) {
+                if (errorAction != action)
+                    return;
+                if (result == ErrorNone)
+                    result = ErrorType(error);
+                if (++ended == count)
+                    loop.quit();
+            });
+    QTimer interruptionCheck;
+    connect(&interruptionCheck, &QTimer::timeout, &loop, [&] {
+        if (isInterruptionRequested())
+            loop.quit();
+    });
+    interruptionCheck.start(interruptionCheckMs);
+    start();
+    if (ended < count && !isInterruptionRequested())
+        loop.exec();
+    if (ended < count)
+        return ErrorInterrupted;
+    return result;
+}
+
+void ConnectionBluetoothSmartProbe::dropDevice()
+{
+    delete m_device;
+    m_deviceData.clear();
+    m_valueRecord.clear();
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doReset()
+{
+    m_lastStatusMessage.clear();
+    dropDevice();
+    return runAndWait(Telvix::ActionReset, 1, [this] { m_probeConnection->queueReset(); });
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doSearch(SearchResultList &results)
+{
+    m_lastStatusMessage.clear();
+    m_searchMessages.clear();
+    const ErrorType error = runAndWait(Telvix::ActionSearch, 1, [this] { m_probeConnection->queueSearch(); });
+    if (error != ErrorNone) {
+        for (const QString &message : qAsConst(m_searchMessages))
+            setStatusMessage(message, QString());
+    }
+    const Telvix::SearchResultList found = m_probeConnection->searchResultList();
+    for (const Telvix::SearchResult &probe : found) {
+        SearchResult result;
+        result.name = probe.name;
+        result.serialNumber = probe.serialNumber;
+        result.address = probe.address;
+        result.extra = probe.extra;
+        results.append(result);
+    }
+    return error;
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doOpen(const QString &address)
+{
+    m_lastStatusMessage.clear();
+    dropDevice();
+    const ErrorType error =
+        runAndWait(Telvix::ActionOpen, 1, [this, address] { m_probeConnection->queueOpen(address); });
+    if (error != ErrorNone)
+        return error;
+    m_device = new Telvix::DeviceCapbs(m_probeConnection, address, this);
+    // Read once: a probe's identity does not change while it is open. A failing read
+    // still gives its items (empty), and the values may well be readable.
+    runAndWait(Telvix::ActionReadCharacteristic, deviceInformationReads, [this] { m_device->requestDeviceData(); });
+    m_deviceData = m_device->deviceData();
+    return isInterruptionRequested() ? ErrorInterrupted : ErrorNone;
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doClose()
+{
+    m_lastStatusMessage.clear();
+    const QString address = openAddress();
+    dropDevice();
+    return runAndWait(Telvix::ActionClose, 1, [this, address] { m_probeConnection->queueClose(address); });
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString &dataToWrite, QByteArray &received)
+{
+    if (dataToWrite != QLatin1String("DATA1"))
+        return ErrorNotSupported;
+    if (!m_device)
+        return ErrorNotOpen;
+    m_valueRecord.clear();
+    bool published = false;
+    const QMetaObject::Connection publication =
+        connect(m_device, &Telvix::Device::measurementDataChanged, this, [&published] { published = true; });
+    const ErrorType error =
+        runAndWait(Telvix::ActionReadCharacteristic, 1, [this] { m_device->requestMeasurementData(); });
+    disconnect(publication);
+    // A failed read is an answer too: its slots read "No Data".
+    if (published)
+        setReceivedDataSet(liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this),
+                           openAddress(), dataToWrite);
+    received = m_valueRecord.toHex(' ').toUpper();
+    return error;
+}
+
+Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::DataMultiHash &deviceData,
+                                                                 const Telvix::DataMultiHash &measurementData,
+                                                                 const Telvix::DataDescriptionTable &descriptions,
+                                                                 QObject *connection)
+{
+    Telvix::R8800MeasurementApplication application = Telvix::ApplicationUnknown;
+    Telvix::forEachItemOf(measurementData, Telvix::applicationItemId,
+                          [&application](const Telvix::DataItem &item) {
+                              application = Telvix::applicationFromText(item.value);
+                          });
+    Telvix::DataMultiHash device = deviceData;
+    for (Telvix::DataItem &item : device) {
+        item.dataType = Telvix::DataTypeDeviceInfo;
+        item.connection = connection;
+    }
+    Telvix::DataMultiHash measurement = measurementData;
+    for (Telvix::DataItem &item : measurement) {
+        if (item.id >= 0 && descriptions.contains(item.id)) {
+            const Telvix::DataDescription &row = descriptions.description(item.id);
+            item.dataType = row.dataType;
+            item.scaleMin = row.scaleMin;
+            item.scaleMax = row.scaleMax;
+            item.valueMin = row.valueMin;
+            item.valueMax = row.valueMax;
+        }
+        item.measurementApplication = application;
+        item.connection = connection;
+    }
+    return Telvix::unite(device, measurement);
+}
+
+} // namespace Orvand
