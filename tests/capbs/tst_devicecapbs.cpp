@@ -2,8 +2,9 @@
 // device information, measurements in both byte orders, status texts, answers
 // that must not publish, commands, clearing, and the provider's factory.
 
-#include "deviceprovider.h"
+#include "capbsvaluerecord.h"
 #include "devicecapbs.h"
+#include "deviceprovider.h"
 #include "gattidentifiers.h"
 #include "scriptedprobeconnection.h"
 
@@ -27,16 +28,12 @@ const QString pressureSerial = QStringLiteral("0123456789310A");
 QByteArray valueAnswer(QDataStream::ByteOrder order, const std::array<float, 4> &values,
                        const std::array<quint8, 4> &status, quint8 extra1 = 0, quint8 extra2 = 0)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setByteOrder(order);
-    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (float value : values)
-        stream << value;
-    for (quint8 code : status)
-        stream << code;
-    stream << extra1 << extra2;
-    return bytes;
+    CapbsValueRecord record;
+    record.values = values;
+    record.status = status;
+    record.extra1 = extra1;
+    record.extra2 = extra2;
+    return record.encode(order);
 }
 
 // "key id name value unit index", ordered by index.

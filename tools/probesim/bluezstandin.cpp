@@ -1,5 +1,7 @@
 #include "bluezstandin.h"
 
+#include "capbsvaluerecord.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -45,16 +47,12 @@ const QString rolePropertyKey = QStringLiteral("X-Role"); // internal; never sen
 
 QByteArray SimulatedProbe::valueBytes() const
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setByteOrder(byteOrder);
-    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (float value : values)
-        stream << value;
-    for (quint8 code : status)
-        stream << code;
-    stream << extra1 << extra2;
-    return bytes;
+    Telvix::CapbsValueRecord record;
+    record.values = values;
+    record.status = status;
+    record.extra1 = extra1;
+    record.extra2 = extra2;
+    return record.encode(byteOrder);
 }
 
 BluezStandIn::BluezStandIn(const QDBusConnection &connection, const QList<SimulatedProbe> &probes,

@@ -1,5 +1,7 @@
 #include "devicecapbs.h"
 
+#include "capbsvaluerecord.h"
+
 #include "gattidentifiers.h"
 #include "receivedtext.h"
 
@@ -9,8 +11,6 @@ namespace Telvix {
 
 namespace {
 
-// Four floats, four status bytes, two extra bytes.
-constexpr int valueAnswerSize = 22;
 constexpr int applicationItemIndex = 100;
 constexpr int deviceNameItemIndex = 0;
 constexpr int firstDeviceInfoItemIndex = 10;
@@ -165,20 +165,13 @@ void DeviceCapbs::onCapbsValue(const QByteArray &receivedData, Connection *conne
 {
     if (m_pendingMeasurement == -1 || characteristicUuid != Gatt::capbsValue0Characteristic)
         return;
-    // A short answer reads as zeros where its bytes are missing.
-    QByteArray answer = receivedData.left(valueAnswerSize);
-    answer.append(QByteArray(valueAnswerSize - answer.size(), '\0'));
-    QDataStream stream(answer);
-    stream.setByteOrder(m_currentDescription.byteOrder);
-    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (double &value : m_values) {
-        float raw = 0;
-        stream >> raw;
-        value = raw;
+    const CapbsValueRecord record = CapbsValueRecord::decode(receivedData, m_currentDescription.byteOrder);
+    for (int slot = 0; slot < slotCount; ++slot) {
+        m_values[std::size_t(slot)] = record.values[std::size_t(slot)];
+        m_status[std::size_t(slot)] = record.status[std::size_t(slot)];
     }
-    for (quint8 &status : m_status)
-        stream >> status;
-    stream >> m_extra1 >> m_extra2;
+    m_extra1 = record.extra1;
+    m_extra2 = record.extra2;
 
     for (int slot = 0; slot < slotCount; ++slot) {
         const CapbsValueDescription &description = m_currentDescription.values[std::size_t(slot)];
