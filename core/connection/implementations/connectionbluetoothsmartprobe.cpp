@@ -5,6 +5,7 @@
 #include "gattidentifiers.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QTimer>
 
 namespace Orvand {
@@ -15,6 +16,20 @@ namespace {
 constexpr int interruptionCheckMs = 50;
 // Requests of one device read: the five Device Information characteristics.
 constexpr int deviceInformationReads = 5;
+
+// The DATA1 ids of an instrument's identity, for the probe's items that say the
+// same: the outputs (a ZIV result's Instrument above all) then name the probe as
+// they name any instrument. The other items stay under -1.
+int instrumentItemId(const QString &probeItemName)
+{
+    static const QHash<QString, int> ids = {
+        {QStringLiteral("Manufacturer"), 240},
+        {QStringLiteral("Device Name"), 241},
+        {QStringLiteral("Firmware Revision"), 242},
+        {QStringLiteral("Serial Number"), 248},
+    };
+    return ids.value(probeItemName, -1);
+}
 
 } // namespace
 
@@ -203,10 +218,12 @@ Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::D
                           [&application](const Telvix::DataItem &item) {
                               application = Telvix::applicationFromText(item.value);
                           });
-    Telvix::DataMultiHash device = deviceData;
-    for (Telvix::DataItem &item : device) {
+    Telvix::DataMultiHash device;
+    for (Telvix::DataItem item : Telvix::sortedByIndex(deviceData)) {
+        item.id = instrumentItemId(item.name);
         item.dataType = Telvix::DataTypeDeviceInfo;
         item.connection = connection;
+        device.insert(item.id, item);
     }
     Telvix::DataMultiHash measurement = measurementData;
     for (Telvix::DataItem &item : measurement) {

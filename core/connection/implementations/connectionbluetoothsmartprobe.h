@@ -43,10 +43,12 @@ public:
     void setStepTimeout(int ms);
 
     // The probe's device information and one value answer as the live-data program
-    // holds an answer: the device items as device information, the measured values
-    // with their description-table row and the measurement application of item 115,
-    // every item marked with connection. Items under id -1 (status texts, slots of
-    // unknown types) keep an unknown data type: they have no quantity to chart.
+    // holds an answer: the device items as device information, under the DATA1 ids of
+    // manufacturer, device type, firmware version and serial number where they say
+    // the same; the measured values with their description-table row and the
+    // measurement application of item 115; every item marked with connection. Items
+    // under id -1 among the values (status texts, slots of unknown types) keep an
+    // unknown data type: they have no quantity to chart.
     static Telvix::DataMultiHash liveDataSet(const Telvix::DataMultiHash &deviceData,
                                              const Telvix::DataMultiHash &measurementData,
                                              const Telvix::DataDescriptionTable &descriptions,
