@@ -851,5 +851,29 @@
         <source>Dataset sub entry 7</source>
         <translation>Datensatz Untereintrag 7</translation>
     </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Hardware Revision</source>
+        <translation>Hardware-Revision</translation>
+    </message>
+    <message>
+        <source>Firmware Revision</source>
+        <translation>Firmware-Revision</translation>
+    </message>
+    <message>
+        <source>Software Revision</source>
+        <translation>Software-Revision</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,17 @@ constexpr int interruptionCheckMs = 50;
 // Requests of one device read: the five Device Information characteristics.
 constexpr int deviceInformationReads = 5;
 
+// The names of a probe's device items, for the data view, which shows item names
+// translated in this context.
+[[maybe_unused]] const char *const deviceItemNames[] = {
+    QT_TRANSLATE_NOOP("data1Description", "Device Name"),
+    QT_TRANSLATE_NOOP("data1Description", "Manufacturer"),
+    QT_TRANSLATE_NOOP("data1Description", "Serial Number"),
+    QT_TRANSLATE_NOOP("data1Description", "Hardware Revision"),
+    QT_TRANSLATE_NOOP("data1Description", "Firmware Revision"),
+    QT_TRANSLATE_NOOP("data1Description", "Software Revision"),
+};
+
 // The DATA1 ids of an instrument's identity, for the probe's items that say the
 // same: the outputs (a ZIV result's Instrument above all) then name the probe as
 // they name any instrument. The other items stay under -1.
