@@ -14,6 +14,7 @@
 #include "undersimulator.h"
 #include "vocabulary.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +133,8 @@ private slots:
     void faultsEndWithErrorAndMessage_data();
     void faultsEndWithErrorAndMessage();
     void lostProbeDeliversAgainAfterReset();
+    void quitWhileBusy_data();
+    void quitWhileBusy();
     void livedriverPrintsProbeValues_data();
     void livedriverPrintsProbeValues();
 };
@@ -436,6 +439,66 @@ void tst_ProbeLive::lostProbeDeliversAgainAfterReset()
     QCOMPARE(live.open(pressureAddress), int(ConnectionModel::ErrorNone));
     const QStringList lines = describe(live.poll(pressureAddress));
     QVERIFY2(lines.contains(QStringLiteral("12|Pressure|12.346|11|Measurement|14")), qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+void tst_ProbeLive::quitWhileBusy_data()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("destroy"); // the manager goes instead of being told to quit
+
+    const QStringList neverResolve{QStringLiteral("--never-resolve")};
+    QTest::newRow("quit while searching") << QStringList() << int(ConnectionModel::ActionSearch) << false;
+    QTest::newRow("quit while opening") << neverResolve << int(ConnectionModel::ActionOpen) << false;
+    QTest::newRow("manager destroyed while searching") << QStringList() << int(ConnectionModel::ActionSearch) << true;
+    QTest::newRow("manager destroyed while opening") << neverResolve << int(ConnectionModel::ActionOpen) << true;
+}
+
+// Quitting must not wait for the radio: the search and the open go on for a minute
+// here, and the quit still returns. How long it took is printed for the record.
+void tst_ProbeLive::quitWhileBusy()
+{
+    QFETCH(QStringList, simulator);
+    UNDER_SIMULATOR(simulator);
+    QFETCH(int, action);
+    QFETCH(bool, destroy);
+
+    const bool opening = action == ConnectionModel::ActionOpen;
+    // The open waits up to a minute for the services; the search lasts a minute
+    // (a quick search comes first, so that the open has a probe to wait for).
+    auto live = std::make_unique<Live>(60000, opening ? 10000 : 60000, opening ? 300 : 60000);
+    if (opening)
+        QCOMPARE(live->search(), int(ConnectionModel::ErrorNone));
+    QSignalSpy actions(live->manager.get(), &ConnectionModelManager::currentActionChanged);
+    if (opening)
+        Orvand::invokeQueued(live->probe, &ConnectionModel::open, pressureAddress);
+    else
+        Orvand::invokeQueued(live->probe, &ConnectionModel::search);
+    const auto started = [&actions, action] {
+        for (const QList<QVariant> &signal : qAsConst(actions)) {
+            if (signal.at(0).value<ConnectionModel::ActionType>() == action)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(started(), 20000);
+    QVERIFY(live->probe->currentAction() == action);
+
+    QSignalSpy destroyed(live->probe, &QObject::destroyed);
+    QElapsedTimer clock;
+    clock.start();
+    if (destroy) {
+        live->model.reset();
+        live->manager.reset();
+    } else {
+        live->manager->onAboutToQuit();
+    }
+    const qint64 took = clock.elapsed();
+    qInfo("%s: returned after %lld ms", QTest::currentDataTag(), took);
+    QCOMPARE(destroyed.size(), 1);
+    QVERIFY(!destroy || !live->manager);
+    if (!destroy)
+        QVERIFY(live->manager->connections().isEmpty());
 }
 
 void tst_ProbeLive::livedriverPrintsProbeValues_data()

@@ -4,6 +4,7 @@
 #include "devicecapbs.h"
 #include "gattidentifiers.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -106,11 +107,31 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::runAndWait(int action,
     });
     interruptionCheck.start(interruptionCheckMs);
     start();
-    if (ended < count && !isInterruptionRequested())
+    if (ended < count && !isInterruptionRequested()) {
+        ++m_waits;
         loop.exec();
+        --m_waits;
+    }
+    if (m_waits == 0 && m_deletionDeferred) {
+        m_deletionDeferred = false;
+        deleteLater();
+    }
     if (ended < count)
         return ErrorInterrupted;
     return result;
+}
+
+bool ConnectionBluetoothSmartProbe::event(QEvent *event)
+{
+    // The manager's deleteLater() at quitting comes from another thread, and Qt delivers
+    // such a deletion in any event loop, the wait's own as well: the object would go
+    // while the operation that waits still runs on it. The wait hands it on to the
+    // thread's own loop when it is over.
+    if (event->type() == QEvent::DeferredDelete && m_waits > 0) {
+        m_deletionDeferred = true;
+        return true;
+    }
+    return ConnectionModel::event(event);
 }
 
 void ConnectionBluetoothSmartProbe::dropDevice()

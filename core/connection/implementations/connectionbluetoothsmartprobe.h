@@ -53,6 +53,7 @@ public:
                                              QObject *connection);
 
 protected:
+    bool event(QEvent *event) override;
     ErrorType doReset() override;
     ErrorType doSearch(SearchResultList &results) override;
     ErrorType doOpen(const QString &address) override;
@@ -79,6 +80,9 @@ private:
     // lost probe does not fill the log every 500 ms.
     QString m_lastStatusMessage;
     QStringList m_searchMessages;
+    // The waits running in this thread, and whether a deletion came during one.
+    int m_waits = 0;
+    bool m_deletionDeferred = false;
     int m_searchLongestMs = -1;
     int m_searchQuietMs = -1;
     int m_stepTimeoutMs = -1;
