@@ -133,6 +133,8 @@ private slots:
     void faultsEndWithErrorAndMessage_data();
     void faultsEndWithErrorAndMessage();
     void lostProbeDeliversAgainAfterReset();
+    void operationsQueuedWhileBusyRunInTurn_data();
+    void operationsQueuedWhileBusyRunInTurn();
     void quitWhileBusy_data();
     void quitWhileBusy();
     void livedriverPrintsProbeValues_data();
@@ -439,6 +441,68 @@ void tst_ProbeLive::lostProbeDeliversAgainAfterReset()
     QCOMPARE(live.open(pressureAddress), int(ConnectionModel::ErrorNone));
     const QStringList lines = describe(live.poll(pressureAddress));
     QVERIFY2(lines.contains(QStringLiteral("12|Pressure|12.346|11|Measurement|14")), qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+void tst_ProbeLive::operationsQueuedWhileBusyRunInTurn_data()
+{
+    QTest::addColumn<int>("next"); // queued right behind a "DATA1" write
+
+    QTest::newRow("close") << int(ConnectionModel::ActionClose);
+    QTest::newRow("reset") << int(ConnectionModel::ActionReset);
+    QTest::newRow("search") << int(ConnectionModel::ActionSearch);
+    QTest::newRow("another write") << int(ConnectionModel::ActionWrite);
+}
+
+// The probe kind waits for BlueZ in an event loop of its own; a call queued
+// meanwhile (the user resets or closes while a poll runs) must still wait its turn,
+// as with every other kind, and never run inside the operation before it.
+void tst_ProbeLive::operationsQueuedWhileBusyRunInTurn()
+{
+    UNDER_SIMULATOR((QStringList{QStringLiteral("--probe"), QStringLiteral("type=310")}));
+    QFETCH(int, next);
+
+    Live live;
+    QCOMPARE(live.search(), int(ConnectionModel::ErrorNone));
+    QCOMPARE(live.open(pressureAddress), int(ConnectionModel::ErrorNone));
+    QSignalSpy actions(live.manager.get(), &ConnectionModelManager::currentActionChanged);
+    QSignalSpy ended(live.manager.get(), &ConnectionModelManager::errorChanged);
+    QSignalSpy sets(live.manager.get(), &ConnectionModelManager::receivedDataSetChanged);
+    Orvand::invokeQueued(live.probe, &ConnectionModel::write, pressureAddress, data1);
+    switch (next) {
+    case ConnectionModel::ActionClose:
+        Orvand::invokeQueued(live.probe, &ConnectionModel::close, pressureAddress);
+        break;
+    case ConnectionModel::ActionReset:
+        Orvand::invokeQueued(live.probe, &ConnectionModel::reset);
+        break;
+    case ConnectionModel::ActionSearch:
+        Orvand::invokeQueued(live.probe, &ConnectionModel::search);
+        break;
+    default:
+        Orvand::invokeQueued(live.probe, &ConnectionModel::write, pressureAddress, data1);
+    }
+    // A search closes the open probe first.
+    const QString second = QString::number(next);
+    const QStringList expected = next == ConnectionModel::ActionSearch
+        ? QStringList{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("0"), second, QStringLiteral("0")}
+        : QStringList{QStringLiteral("5"), QStringLiteral("0"), second, QStringLiteral("0")};
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), expected.size() / 2, 20000);
+    for (const QList<QVariant> &signal : qAsConst(ended))
+        QCOMPARE(signal.at(0).value<ConnectionModel::ErrorType>(), ConnectionModel::ErrorNone);
+    // The open's own return to idle may still have been on its way.
+    const auto sequence = [&actions] {
+        QStringList numbers;
+        for (const QList<QVariant> &signal : qAsConst(actions))
+            numbers << QString::number(signal.at(0).value<ConnectionModel::ActionType>());
+        while (numbers.value(0) == QLatin1String("0"))
+            numbers.removeFirst();
+        return numbers;
+    };
+    QTRY_COMPARE(sequence(), expected);
+    // The first write read the probe and handed on its values.
+    QVERIFY(!sets.isEmpty());
+    QVERIFY(describe(Telvix::sortedByIndex(sets.first().at(0).value<Telvix::DataMultiHash>()))
+                .contains(QStringLiteral("12|Pressure|12.346|11|Measurement|14")));
 }
 
 void tst_ProbeLive::quitWhileBusy_data()

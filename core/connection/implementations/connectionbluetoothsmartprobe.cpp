@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <utility>
+
 namespace Orvand {
 
 namespace {
@@ -112,13 +114,54 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::runAndWait(int action,
         loop.exec();
         --m_waits;
     }
-    if (m_waits == 0 && m_deletionDeferred) {
-        m_deletionDeferred = false;
-        deleteLater();
+    if (m_waits == 0) {
+        // Queued behind what is still to run of this operation, in the order they came;
+        // a further wait of the operation holds them back again.
+        const QList<std::function<void()>> deferred = std::exchange(m_deferredOperations, {});
+        for (const std::function<void()> &operation : deferred)
+            QMetaObject::invokeMethod(this, operation, Qt::QueuedConnection);
+        if (m_deletionDeferred) {
+            m_deletionDeferred = false;
+            deleteLater();
+        }
     }
     if (ended < count)
         return ErrorInterrupted;
     return result;
+}
+
+bool ConnectionBluetoothSmartProbe::deferWhileWaiting(const std::function<void()> &operation)
+{
+    if (m_waits == 0)
+        return false;
+    m_deferredOperations.append(operation);
+    return true;
+}
+
+bool ConnectionBluetoothSmartProbe::reset()
+{
+    return !deferWhileWaiting([this] { reset(); }) && ConnectionModel::reset();
+}
+
+bool ConnectionBluetoothSmartProbe::search()
+{
+    return !deferWhileWaiting([this] { search(); }) && ConnectionModel::search();
+}
+
+bool ConnectionBluetoothSmartProbe::open(const QString &address)
+{
+    return !deferWhileWaiting([this, address] { open(address); }) && ConnectionModel::open(address);
+}
+
+bool ConnectionBluetoothSmartProbe::close(const QString &address)
+{
+    return !deferWhileWaiting([this, address] { close(address); }) && ConnectionModel::close(address);
+}
+
+bool ConnectionBluetoothSmartProbe::write(const QString &address, const QString &dataToWrite)
+{
+    return !deferWhileWaiting([this, address, dataToWrite] { write(address, dataToWrite); })
+        && ConnectionModel::write(address, dataToWrite);
 }
 
 bool ConnectionBluetoothSmartProbe::event(QEvent *event)

@@ -5,6 +5,7 @@
 #include "dataitem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 
@@ -38,6 +39,13 @@ public:
 
     bool deliversDataSets() const override { return true; }
 
+    // An operation that arrives while another one waits for BlueZ waits its turn.
+    bool reset() override;
+    bool search() override;
+    bool open(const QString &address) override;
+    bool close(const QString &address) override;
+    bool write(const QString &address, const QString &dataToWrite) override;
+
     // Search and step limits of the underlying connection; for tests that want quick ends.
     void setSearchTimes(int longestMs, int quietMs);
     void setStepTimeout(int ms);
@@ -66,6 +74,8 @@ private:
     // of kind `action`; gives the first error among them. Ends early with
     // ErrorInterrupted when the thread is asked to stop.
     ErrorType runAndWait(int action, int count, const std::function<void()> &start);
+    // Holds an operation back while a wait runs; true when it did.
+    bool deferWhileWaiting(const std::function<void()> &operation);
     void dropDevice();
     void onProbeStatusMessage(const QString &text, Telvix::Connection *connection, const QString &address);
 
@@ -80,9 +90,11 @@ private:
     // lost probe does not fill the log every 500 ms.
     QString m_lastStatusMessage;
     QStringList m_searchMessages;
-    // The waits running in this thread, and whether a deletion came during one.
+    // The waits running in this thread, and what came during one: the wait's event
+    // loop delivers the queued operations and deletion too.
     int m_waits = 0;
     bool m_deletionDeferred = false;
+    QList<std::function<void()>> m_deferredOperations;
     int m_searchLongestMs = -1;
     int m_searchQuietMs = -1;
     int m_stepTimeoutMs = -1;
