@@ -243,7 +243,7 @@ void tst_ProbeLive::outputsAndTrend_data()
     QTest::addColumn<QString>("probe");
     QTest::addColumn<QStringList>("csv");   // lines the CSV output holds
     QTest::addColumn<QStringList>("data1"); // lines the DATA1 output holds
-    QTest::addColumn<QStringList>("trend"); // "id name application: values" per quantity
+    QTest::addColumn<QStringList>("trend"); // "id name application: value" per series
 
     QTest::newRow("310 pressure")
         << QStringLiteral("type=310")
@@ -251,7 +251,7 @@ void tst_ProbeLive::outputsAndTrend_data()
                        QStringLiteral("115;UserSetting;;Pressure Measurement;;0s"),
                        QStringLiteral("12;Measurement;Pressure;12.346;hPa;0s")}
         << QStringList{QStringLiteral("-1;4711000001310"), QStringLiteral("115;14"), QStringLiteral("12;12.346")}
-        << QStringList{QStringLiteral("12 Pressure 14: 12.346 12.346")};
+        << QStringList{QStringLiteral("12 Pressure 14: 12.346")};
     QTest::newRow("420 flow and temperature")
         << QStringLiteral("type=420,values=0.5/1.5/21.4/3")
         << QStringList{QStringLiteral("-1;DeviceInfo;Serial Number;4711000001420;;0s"),
@@ -259,7 +259,7 @@ void tst_ProbeLive::outputsAndTrend_data()
                        QStringLiteral("161;Measurement;Volume flow;1.5;l/min;0s"),
                        QStringLiteral("5;Measurement;Temperature;21.4;°C;0s")}
         << QStringList{QStringLiteral("161;1.5"), QStringLiteral("5;21.4")}
-        << QStringList{QStringLiteral("161 Volume flow 4: 1.5 1.5"), QStringLiteral("5 Temperature 4: 21.4 21.4")};
+        << QStringList{QStringLiteral("161 Volume flow 4: 1.5"), QStringLiteral("5 Temperature 4: 21.4")};
     QTest::newRow("310 zeroing")
         << QStringLiteral("type=310,status=130/1/1/1")
         << QStringList{QStringLiteral("-1;Unknown;Pressure;Zeroing;;0s")} << QStringList{QStringLiteral("-1;Zeroing")}
@@ -312,17 +312,27 @@ void tst_ProbeLive::outputsAndTrend()
              qPrintable(outputs.at(2)));
     QVERIFY2(!outputs.at(2).contains(QLatin1String("Measurement>")), qPrintable(outputs.at(2)));
 
+    // One point per answer in every series, each the probe's value.
     QStringList charted;
     for (const Orvand::TrendRecorder::Quantity &quantity : recorder.quantities()) {
         for (const Orvand::TrendRecorder::Series &series : quantity.series) {
+            QCOMPARE(series.points.size(), recorder.answerTimes().size());
             QStringList values;
             for (const QPointF &point : series.points)
                 values << QString::number(point.y());
-            charted << QStringLiteral("%1 %2 %3: %4").arg(quantity.id).arg(quantity.name).arg(series.application).arg(values.join(QLatin1Char(' ')));
+            values.removeDuplicates();
+            charted << QStringLiteral("%1 %2 %3: %4")
+                           .arg(quantity.id)
+                           .arg(quantity.name)
+                           .arg(series.application)
+                           .arg(values.join(QLatin1Char(' ')));
         }
     }
     QCOMPARE(charted, trend);
-    QCOMPARE(recorder.answerTimes().size(), trend.isEmpty() ? 0 : 2);
+    if (trend.isEmpty())
+        QVERIFY(recorder.answerTimes().isEmpty());
+    else
+        QVERIFY(recorder.answerTimes().size() >= 2);
 }
 
 void tst_ProbeLive::faultsEndWithErrorAndMessage_data()
@@ -418,21 +428,26 @@ void tst_ProbeLive::lostProbeDeliversAgainAfterReset()
     QSignalSpy ended(live.manager.get(), &ConnectionModelManager::errorChanged);
     QSignalSpy messages(live.manager.get(), &ConnectionModelManager::statusMessageChanged);
     live.manager->startRepeatedWrite(live.probe, pressureAddress, data1, 100);
-    const auto failedWrite = [&ended] {
+    const auto failedWrites = [&ended] {
+        QList<ConnectionModel::ErrorType> errors;
         for (const QList<QVariant> &signal : qAsConst(ended)) {
             if (signal.at(1).value<ConnectionModel::ActionType>() == ConnectionModel::ActionWrite
                 && signal.at(0).value<ConnectionModel::ErrorType>() != ConnectionModel::ErrorNone)
-                return signal.at(0).value<ConnectionModel::ErrorType>();
+                errors << signal.at(0).value<ConnectionModel::ErrorType>();
         }
-        return ConnectionModel::ErrorNone;
+        return errors;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(failedWrite() != ConnectionModel::ErrorNone, 20000);
-    QCOMPARE(failedWrite(), ConnectionModel::ErrorDeviceAccess);
-    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty()
-                                 && messages.last().at(0).toString()
-                                     == QStringLiteral("Connection to C0:FF:EE:00:03:10 lost"),
-                             10000);
+    // The poll goes on after the loss, as in the program until the user acts.
+    QTRY_VERIFY_WITH_TIMEOUT(failedWrites().size() >= 3, 20000);
     live.manager->stopRepeatedWrite();
+    for (ConnectionModel::ErrorType error : failedWrites())
+        QCOMPARE(error, ConnectionModel::ErrorDeviceAccess);
+    // Said once, not with every failed poll.
+    const QString lost = QStringLiteral("Connection to C0:FF:EE:00:03:10 lost");
+    int saidLost = 0;
+    for (const QList<QVariant> &message : qAsConst(messages))
+        saidLost += message.at(0).toString() == lost ? 1 : 0;
+    QCOMPARE(saidLost, 1);
 
     QSignalSpy cleared(live.model.get(), &Orvand::PlainDataModel::dataChanged);
     QCOMPARE(live.reset(), int(ConnectionModel::ErrorNone));
