@@ -224,10 +224,11 @@ void tst_ProbeLive::pollFillsTheModel()
     QCOMPARE(items.at(2).value, serialNumber);
     QCOMPARE(lines.mid(deviceInformationNames.size()), measured);
 
-    // Measured items carry their table row's ranges, and every item its connection.
+    // Measured items carry their table row's ranges, and every item its origin.
     const Telvix::DataDescriptionTable &descriptions = live.model->dataDescription();
     for (const Telvix::DataItem &item : items) {
         QCOMPARE(item.connection, live.probe);
+        QCOMPARE(item.address, address);
         if (item.dataType != Telvix::DataTypeMeasurement)
             continue;
         const Telvix::DataDescription &row = descriptions.description(item.id);

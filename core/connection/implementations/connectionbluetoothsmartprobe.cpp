@@ -251,8 +251,9 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
     disconnect(publication);
     // A failed read is an answer too: its slots read "No Data".
     if (published)
-        setReceivedDataSet(liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this),
-                           openAddress(), dataToWrite);
+        setReceivedDataSet(
+            liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this, openAddress()),
+            openAddress(), dataToWrite);
     received = m_valueRecord.toHex(' ').toUpper();
     return error;
 }
@@ -260,7 +261,7 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
 Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::DataMultiHash &deviceData,
                                                                  const Telvix::DataMultiHash &measurementData,
                                                                  const Telvix::DataDescriptionTable &descriptions,
-                                                                 QObject *connection)
+                                                                 QObject *connection, const QString &address)
 {
     Telvix::R8800MeasurementApplication application = Telvix::ApplicationUnknown;
     Telvix::forEachItemOf(measurementData, Telvix::applicationItemId,
@@ -271,6 +272,7 @@ Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::D
     for (Telvix::DataItem &item : device) {
         item.dataType = Telvix::DataTypeDeviceInfo;
         item.connection = connection;
+        item.address = address;
     }
     Telvix::DataMultiHash measurement = measurementData;
     for (Telvix::DataItem &item : measurement) {
@@ -284,6 +286,8 @@ Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::D
         }
         item.measurementApplication = application;
         item.connection = connection;
+        // The probe device leaves its application item without an origin.
+        item.address = address;
     }
     return Telvix::unite(device, measurement);
 }

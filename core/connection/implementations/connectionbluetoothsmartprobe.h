@@ -53,12 +53,12 @@ public:
     // The probe's device information and one value answer as the live-data program
     // holds an answer: the device items as device information, the measured values
     // with their description-table row and the measurement application of item 115,
-    // every item marked with connection. Items under id -1 (status texts, slots of
-    // unknown types) keep an unknown data type: they have no quantity to chart.
+    // every item marked with connection and address. Items under id -1 (status texts,
+    // slots of unknown types) keep an unknown data type: they have no quantity to chart.
     static Telvix::DataMultiHash liveDataSet(const Telvix::DataMultiHash &deviceData,
                                              const Telvix::DataMultiHash &measurementData,
                                              const Telvix::DataDescriptionTable &descriptions,
-                                             QObject *connection);
+                                             QObject *connection, const QString &address);
 
 protected:
     bool event(QEvent *event) override;
