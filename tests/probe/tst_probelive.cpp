@@ -164,8 +164,8 @@ void tst_ProbeLive::searchFindsProbesOnly()
     QCOMPARE(found, (QStringList{QStringLiteral("Probe 4711000001310|4711000001310|C0:FF:EE:00:03:10"),
                                  QStringLiteral("Probe 4711000002420|4711000002420|C0:FF:EE:00:04:20")}));
     QTRY_VERIFY(!listed.isEmpty());
-    QTRY_VERIFY(!messages.isEmpty());
-    QCOMPARE(messages.last().at(0).toString(), QStringLiteral("Found 2 device(s)"));
+    // Said after the search's end, so it may still be on its way.
+    QTRY_COMPARE(messages.isEmpty() ? QString() : messages.last().at(0).toString(), QStringLiteral("Found 2 device(s)"));
 }
 
 void tst_ProbeLive::pollFillsTheModel_data()
