@@ -1,18 +1,15 @@
 // The Bluetooth Smart connection kind and the probe device against probesim,
 // through Qt Bluetooth's BlueZ D-Bus backend and a real dbus-daemon.
 //
-// Qt binds to the first system bus it meets and remembers which BlueZ it found
-// there for the life of the process, so every case runs in a child process of
-// this test under a fresh probesim: the parent starts
-// "probesim <options> -- <this test> <function>:<row>", and the child runs the
-// body of the same test function against that bus.
+// Every case runs in a child process of its own under a fresh probesim
+// (undersimulator.h).
 
 #include "connectionbluetoothsmartbluez.h"
 #include "devicecapbs.h"
 #include "deviceprovider.h"
 #include "gattidentifiers.h"
+#include "undersimulator.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,43 +23,7 @@ namespace {
 
 const QString pressureAddress = QStringLiteral("C0:FF:EE:00:03:10");
 const QString flowAddress = QStringLiteral("C0:FF:EE:00:04:20");
-const char childMarker[] = "TELVIX_PROBE_CASE";
-
-bool inChild()
-{
-    return qEnvironmentVariableIsSet(childMarker);
-}
-
-// Runs the current test function and row in a child under a fresh simulator.
-void runUnderSimulator(const QStringList &simulatorArguments)
-{
-    QString testCase = QString::fromLatin1(QTest::currentTestFunction());
-    if (QTest::currentDataTag())
-        testCase += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
-    QProcess simulator;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childMarker), QStringLiteral("1"));
-    simulator.setProcessEnvironment(environment);
-    simulator.setProcessChannelMode(QProcess::MergedChannels);
-    simulator.start(QStringLiteral(TELVIX_PROBESIM),
-                    simulatorArguments + QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath(), testCase});
-    // A guard against a hang only; the cases themselves wait on signals.
-    const bool finished = simulator.waitForFinished(180000);
-    const QString output = QString::fromLocal8Bit(simulator.readAll());
-    const bool passed = finished && simulator.exitStatus() == QProcess::NormalExit && simulator.exitCode() == 0;
-    if (!passed)
-        qInfo().noquote() << "Output of" << testCase << "under probesim:\n" << output;
-    QVERIFY2(finished, "the case did not end");
-    QVERIFY2(passed, "the case failed under probesim");
-}
-
-#define UNDER_SIMULATOR(arguments)          \
-    do {                                    \
-        if (!inChild()) {                   \
-            runUnderSimulator(arguments);   \
-            return;                         \
-        }                                   \
-    } while (false)
+using ProbeSimulator::inChild;
 
 // "name|serialNumber|address|devicePlatform" of each result.
 QStringList describe(const SearchResultList &results)

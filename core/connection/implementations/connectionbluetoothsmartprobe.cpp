@@ -4,9 +4,12 @@
 #include "devicecapbs.h"
 #include "gattidentifiers.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QTimer>
+
+#include <utility>
 
 namespace Orvand {
 
@@ -132,11 +135,72 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::runAndWait(int action,
     });
     interruptionCheck.start(interruptionCheckMs);
     start();
-    if (ended < count && !isInterruptionRequested())
+    if (ended < count && !isInterruptionRequested()) {
+        ++m_waits;
         loop.exec();
+        --m_waits;
+    }
+    if (m_waits == 0) {
+        // Queued behind what is still to run of this operation, in the order they came;
+        // a further wait of the operation holds them back again.
+        const QList<std::function<void()>> deferred = std::exchange(m_deferredOperations, {});
+        for (const std::function<void()> &operation : deferred)
+            QMetaObject::invokeMethod(this, operation, Qt::QueuedConnection);
+        if (m_deletionDeferred) {
+            m_deletionDeferred = false;
+            deleteLater();
+        }
+    }
     if (ended < count)
         return ErrorInterrupted;
     return result;
+}
+
+bool ConnectionBluetoothSmartProbe::deferWhileWaiting(const std::function<void()> &operation)
+{
+    if (m_waits == 0)
+        return false;
+    m_deferredOperations.append(operation);
+    return true;
+}
+
+bool ConnectionBluetoothSmartProbe::reset()
+{
+    return !deferWhileWaiting([this] { reset(); }) && ConnectionModel::reset();
+}
+
+bool ConnectionBluetoothSmartProbe::search()
+{
+    return !deferWhileWaiting([this] { search(); }) && ConnectionModel::search();
+}
+
+bool ConnectionBluetoothSmartProbe::open(const QString &address)
+{
+    return !deferWhileWaiting([this, address] { open(address); }) && ConnectionModel::open(address);
+}
+
+bool ConnectionBluetoothSmartProbe::close(const QString &address)
+{
+    return !deferWhileWaiting([this, address] { close(address); }) && ConnectionModel::close(address);
+}
+
+bool ConnectionBluetoothSmartProbe::write(const QString &address, const QString &dataToWrite)
+{
+    return !deferWhileWaiting([this, address, dataToWrite] { write(address, dataToWrite); })
+        && ConnectionModel::write(address, dataToWrite);
+}
+
+bool ConnectionBluetoothSmartProbe::event(QEvent *event)
+{
+    // The manager's deleteLater() at quitting comes from another thread, and Qt delivers
+    // such a deletion in any event loop, the wait's own as well: the object would go
+    // while the operation that waits still runs on it. The wait hands it on to the
+    // thread's own loop when it is over.
+    if (event->type() == QEvent::DeferredDelete && m_waits > 0) {
+        m_deletionDeferred = true;
+        return true;
+    }
+    return ConnectionModel::event(event);
 }
 
 void ConnectionBluetoothSmartProbe::dropDevice()
@@ -213,8 +277,9 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
     disconnect(publication);
     // A failed read is an answer too: its slots read "No Data".
     if (published)
-        setReceivedDataSet(liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this),
-                           openAddress(), dataToWrite);
+        setReceivedDataSet(
+            liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this, openAddress()),
+            openAddress(), dataToWrite);
     received = m_valueRecord.toHex(' ').toUpper();
     return error;
 }
@@ -222,7 +287,7 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
 Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::DataMultiHash &deviceData,
                                                                  const Telvix::DataMultiHash &measurementData,
                                                                  const Telvix::DataDescriptionTable &descriptions,
-                                                                 QObject *connection)
+                                                                 QObject *connection, const QString &address)
 {
     Telvix::R8800MeasurementApplication application = Telvix::ApplicationUnknown;
     Telvix::forEachItemOf(measurementData, Telvix::applicationItemId,
@@ -234,6 +299,7 @@ Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::D
         item.id = instrumentItemId(item.name);
         item.dataType = Telvix::DataTypeDeviceInfo;
         item.connection = connection;
+        item.address = address;
         device.insert(item.id, item);
     }
     Telvix::DataMultiHash measurement = measurementData;
@@ -248,6 +314,8 @@ Telvix::DataMultiHash ConnectionBluetoothSmartProbe::liveDataSet(const Telvix::D
         }
         item.measurementApplication = application;
         item.connection = connection;
+        // The probe device leaves its application item without an origin.
+        item.address = address;
     }
     return Telvix::unite(device, measurement);
 }

@@ -5,6 +5,7 @@
 #include "dataitem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 
@@ -38,6 +39,13 @@ public:
 
     bool deliversDataSets() const override { return true; }
 
+    // An operation that arrives while another one waits for BlueZ waits its turn.
+    bool reset() override;
+    bool search() override;
+    bool open(const QString &address) override;
+    bool close(const QString &address) override;
+    bool write(const QString &address, const QString &dataToWrite) override;
+
     // Search and step limits of the underlying connection; for tests that want quick ends.
     void setSearchTimes(int longestMs, int quietMs);
     void setStepTimeout(int ms);
@@ -46,15 +54,16 @@ public:
     // holds an answer: the device items as device information, under the DATA1 ids of
     // manufacturer, device type, firmware version and serial number where they say
     // the same; the measured values with their description-table row and the
-    // measurement application of item 115; every item marked with connection. Items
-    // under id -1 among the values (status texts, slots of unknown types) keep an
-    // unknown data type: they have no quantity to chart.
+    // measurement application of item 115; every item marked with connection and
+    // address. Items under id -1 among the values (status texts, slots of unknown
+    // types) keep an unknown data type: they have no quantity to chart.
     static Telvix::DataMultiHash liveDataSet(const Telvix::DataMultiHash &deviceData,
                                              const Telvix::DataMultiHash &measurementData,
                                              const Telvix::DataDescriptionTable &descriptions,
-                                             QObject *connection);
+                                             QObject *connection, const QString &address);
 
 protected:
+    bool event(QEvent *event) override;
     ErrorType doReset() override;
     ErrorType doSearch(SearchResultList &results) override;
     ErrorType doOpen(const QString &address) override;
@@ -67,6 +76,8 @@ private:
     // of kind `action`; gives the first error among them. Ends early with
     // ErrorInterrupted when the thread is asked to stop.
     ErrorType runAndWait(int action, int count, const std::function<void()> &start);
+    // Holds an operation back while a wait runs; true when it did.
+    bool deferWhileWaiting(const std::function<void()> &operation);
     void dropDevice();
     void onProbeStatusMessage(const QString &text, Telvix::Connection *connection, const QString &address);
 
@@ -81,6 +92,11 @@ private:
     // lost probe does not fill the log every 500 ms.
     QString m_lastStatusMessage;
     QStringList m_searchMessages;
+    // The waits running in this thread, and what came during one: the wait's event
+    // loop delivers the queued operations and deletion too.
+    int m_waits = 0;
+    bool m_deletionDeferred = false;
+    QList<std::function<void()>> m_deferredOperations;
     int m_searchLongestMs = -1;
     int m_searchQuietMs = -1;
     int m_stepTimeoutMs = -1;
