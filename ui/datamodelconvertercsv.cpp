@@ -26,6 +26,17 @@ QString DataModelConverterCsv::averageText(int averageSeconds)
     return QString::number(std::abs(averageSeconds)) + QLatin1Char('x');
 }
 
+QString DataModelConverterCsv::field(const QString &text)
+{
+    const bool plain = !text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QString DataModelConverterCsv::convert() const
 {
     QString text;
@@ -35,7 +46,7 @@ QString DataModelConverterCsv::convert() const
             ? Telvix::applicationName(Telvix::applicationFromText(item.value))
             : item.value;
         const QStringList fields = {QString::number(item.id), Telvix::dataTypeName(item.dataType),
-                                    item.name, value, Telvix::unitText(item.unit),
+                                    field(item.name), field(value), Telvix::unitText(item.unit),
                                     averageText(item.averageSeconds)};
         text += fields.join(QLatin1Char(';')) + QLatin1String("\r\n");
     }

@@ -1,6 +1,7 @@
 #include "trendview.h"
 
 #include "connectionmodelmanager.h"
+#include "datamodelconvertercsv.h"
 #include "dataview.h"
 #include "livestructureddatamodel.h"
 #include "storedsetting.h"
@@ -30,16 +31,6 @@ constexpr double valueMargin = 0.2;
 QStringList hiddenIds()
 {
     return QSettings().value(hiddenQuantitiesKey).toStringList();
-}
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 } // namespace
@@ -260,9 +251,9 @@ QString TrendView::seriesCsv() const
     const QChar decimalPoint = QLocale().decimalPoint();
     const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss") + decimalPoint + QStringLiteral("zzz");
     const QString lineEnd = QStringLiteral("\r\n");
-    QStringList header{csvField(tr("Time"))};
+    QStringList header{DataModelConverterCsv::field(tr("Time"))};
     for (const Column &column : qAsConst(columns))
-        header.append(csvField(column.title));
+        header.append(DataModelConverterCsv::field(column.title));
     QString text = header.join(QLatin1Char(';')) + lineEnd;
     for (qint64 time : m_recorder.answerTimes()) {
         QStringList row{QDateTime::fromMSecsSinceEpoch(time).toString(timeFormat)};

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void csvFluegasLines();
     void csvApplicationNames_data();
     void csvApplicationNames();
+    void csvQuotesOnlyFieldsThatNeedIt_data();
+    void csvQuotesOnlyFieldsThatNeedIt();
     void averageText_data();
     void averageText();
     void emptyModelGivesEmptyText();
@@ -187,6 +189,41 @@ void TestDataConverters::csvApplicationNames()
     Orvand::DataModelConverterCsv converter(&model);
     deliver(model, QStringLiteral("115;") + value + QStringLiteral("\r\n"));
     QCOMPARE(converter.convert(), QStringLiteral("115;UserSetting;CAPB;") + expected + QStringLiteral(";;0s\r\n"));
+}
+
+void TestDataConverters::csvQuotesOnlyFieldsThatNeedIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Manufacturer" << "Orvand GmbH" << "240;DeviceInfo;Manufacturer;Orvand GmbH;;0s\r\n";
+    QTest::newRow("semicolon") << "Manufacturer" << "Orvand; Berlin"
+                               << "240;DeviceInfo;Manufacturer;\"Orvand; Berlin\";;0s\r\n";
+    QTest::newRow("quote") << "Manufacturer" << "The \"F\" probe"
+                           << "240;DeviceInfo;Manufacturer;\"The \"\"F\"\" probe\";;0s\r\n";
+    QTest::newRow("line feed") << "Manufacturer" << "Orvand\nGmbH"
+                               << "240;DeviceInfo;Manufacturer;\"Orvand\nGmbH\";;0s\r\n";
+    QTest::newRow("carriage return in the name") << "Serial\rnumber" << "42"
+                                                 << "240;DeviceInfo;\"Serial\rnumber\";42;;0s\r\n";
+}
+
+void TestDataConverters::csvQuotesOnlyFieldsThatNeedIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    // Texts like these reach the model from a probe's strings, not through a DATA1 line.
+    Telvix::DataItem item;
+    item.id = 240;
+    item.dataType = Telvix::DataTypeDeviceInfo;
+    item.index = 1;
+    item.name = name;
+    item.value = value;
+    Telvix::DataMultiHash set;
+    set.insert(item.id, item);
+    StructuredDataModel model(nullptr);
+    model.onReceivedDataSetChanged(set, nullptr, QStringLiteral("12345"), QStringLiteral("DATA1"));
+    QCOMPARE(Orvand::DataModelConverterCsv(&model).convert(), expected);
 }
 
 void TestDataConverters::averageText_data()
