@@ -98,6 +98,10 @@ void TelvixLiveWidget::buildWindow()
     m_connectionControl->orderForKeyboard();
 
     connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);
+    connect(m_fileChooser.get(), &Orvand::OutputFileChooser::statusMessageChanged, m_statusView.get(),
+            &Orvand::StatusView::onProgramMessageChanged);
+    connect(m_clipboardOutput.get(), &Orvand::OutputClipboard::statusMessageChanged, m_statusView.get(),
+            &Orvand::StatusView::onProgramMessageChanged);
     connect(m_fileChooser.get(), &Orvand::OutputFileChooser::ongoingUserAction, this,
             &TelvixLiveWidget::onOngoingUserAction);
 }

@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>Orvand::OutputClipboard</name>
+    <message>
+        <source>Copied %1 data to the clipboard</source>
+        <translation>%1-Daten in die Zwischenablage kopiert</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::OutputClipboardWidget</name>
     <message>
         <source>Copy to clipboard</source>
@@ -111,6 +118,18 @@
     <message>
         <source>There are no data to save.</source>
         <translation>Es sind keine Daten zum Speichern vorhanden.</translation>
+    </message>
+    <message>
+        <source>Nothing saved: there are no data</source>
+        <translation>Nichts gespeichert: Es liegen keine Daten vor</translation>
+    </message>
+    <message>
+        <source>Saved %1 data to %2</source>
+        <translation>%1-Daten in %2 gespeichert</translation>
+    </message>
+    <message>
+        <source>Saving %1 data to %2 failed: %3</source>
+        <translation>Speichern der %1-Daten in %2 fehlgeschlagen: %3</translation>
     </message>
 </context>
 <context>
@@ -204,6 +223,10 @@
     <message>
         <source>Data packages received/requested: %1/%2</source>
         <translation>Datenpakete empfangen/angefordert: %1/%2</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,8 @@ public:
     // Owned by the manager.
     QList<DataModelConverter *> converters() const;
     int currentIndex() const { return m_currentIndex; }
+    // The current format's untranslated name ("CSV").
+    QString currentConverterName() const { return m_converters.at(m_currentIndex)->name(); }
     QString convertedData() const { return m_convertedData; }
     // Whether the model holds any item. Without data the converters still produce a
     // document (an empty ZIV result says STATE_OK), so outputs must ask this first.

@@ -19,6 +19,7 @@ void OutputClipboard::copyCurrentConvertedDataToClipboard()
     if (!m_converterManager->hasData())
         return;
     m_clipboard->setText(m_converterManager->convertedData(), QClipboard::Clipboard);
+    emit statusMessageChanged(tr("Copied %1 data to the clipboard").arg(m_converterManager->currentConverterName()));
 }
 
 } // namespace Orvand

@@ -19,6 +19,10 @@ public:
 public Q_SLOTS:
     void copyCurrentConvertedDataToClipboard();
 
+Q_SIGNALS:
+    // A copy's outcome for the status log.
+    void statusMessageChanged(const QString &message);
+
 private:
     QClipboard *m_clipboard;                       // the application's; not owned
     DataModelConverterManager *m_converterManager; // not owned

@@ -127,6 +127,7 @@ void OutputFileChooser::saveToFileRequested()
     // A file without a measurement would pass for one: under a single-measurement run
     // it would replace the caller's "nothing saved" result with an empty success.
     if (!m_converterManager->hasData()) {
+        emit statusMessageChanged(tr("Nothing saved: there are no data"));
         showInformation(tr("There are no data to save."), QString());
         emit ongoingUserAction(false);
         return;
@@ -144,19 +145,41 @@ void OutputFileChooser::saveWithDialog(const QString &data, const QString &propo
     const QString chosen = askSaveFileName(proposal);
     if (chosen.isEmpty())
         return;
-    if (writeFile(chosen, data))
-        setFileOrPath(chosen, true);
-    else
+    QString errorString;
+    if (!writeFile(chosen, data, &errorString)) {
+        reportWriteFailure(chosen, errorString);
         showCritical(tr("Can't write to file %1.").arg(chosen), QString());
+        return;
+    }
+    reportSaved(chosen);
+    setFileOrPath(chosen, true);
+}
+
+void OutputFileChooser::reportSaved(const QString &fileName)
+{
+    emit statusMessageChanged(tr("Saved %1 data to %2")
+                                  .arg(m_converterManager->currentConverterName(),
+                                       QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+}
+
+void OutputFileChooser::reportWriteFailure(const QString &fileName, const QString &errorString)
+{
+    emit statusMessageChanged(tr("Saving %1 data to %2 failed: %3")
+                                  .arg(m_converterManager->currentConverterName(),
+                                       QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                                       errorString));
 }
 
 void OutputFileChooser::saveToFixedFile(const QString &data, const QString &fileName)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
-    if (!writeFile(fileName, data)) {
+    QString errorString;
+    if (!writeFile(fileName, data, &errorString)) {
+        reportWriteFailure(fileName, errorString);
         showCritical(tr("Can't write to file %1.").arg(absolute), QString());
         return;
     }
+    reportSaved(fileName);
     if (m_debugMode)
         showInformation(tr("Saving data to file %1 succeeded.").arg(absolute), QString());
     else

@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     // Brackets every dialog and message of a save so that live views can pause.
     void ongoingUserAction(bool useraction);
+    // A save's outcome for the status log: the file it went to, or why it did not.
+    void statusMessageChanged(const QString &message);
 
 public Q_SLOTS:
     // fromGui: the user switched it; only then is the choice remembered, and switching
@@ -64,6 +66,8 @@ public Q_SLOTS:
 private:
     void saveWithDialog(const QString &data, const QString &proposal);
     void saveToFixedFile(const QString &data, const QString &fileName);
+    void reportSaved(const QString &fileName);
+    void reportWriteFailure(const QString &fileName, const QString &errorString);
 
     DataModelConverterManager *m_converterManager; // not owned
     StructuredDataModel *m_dataModel;              // not owned

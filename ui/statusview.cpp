@@ -24,9 +24,14 @@ void StatusView::setDebugMode(bool debugMode)
     m_debugMode = debugMode;
 }
 
+QString StatusView::timePrefix()
+{
+    return tr("%1: ").arg(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
 QString StatusView::prefix(ConnectionModel *connection, const QString &address) const
 {
-    QString text = tr("%1: ").arg(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    QString text = timePrefix();
     text += tr("%1:").arg(connection->name());
     if (address.isEmpty())
         return text;
@@ -72,6 +77,11 @@ void StatusView::onStatusMessageChanged(const QString &statusMessage, Connection
                                         const QString &address)
 {
     appendLine(prefix(connection, address) + tr(" %1.").arg(statusMessage));
+}
+
+void StatusView::onProgramMessageChanged(const QString &message)
+{
+    appendLine(timePrefix() + tr("%1.").arg(message));
 }
 
 void StatusView::appendReceivedBytesLine(ConnectionModel *connection, const QString &address)

@@ -32,8 +32,11 @@ public Q_SLOTS:
                                 Orvand::ConnectionModel *connection, const QString &address);
     virtual void onStatusMessageChanged(const QString &statusMessage,
                                         Orvand::ConnectionModel *connection, const QString &address);
+    // What the program itself did with the data (saved, copied): led by the time only.
+    void onProgramMessageChanged(const QString &message);
 
 private:
+    static QString timePrefix();
     QString prefix(ConnectionModel *connection, const QString &address) const;
     void appendReceivedBytesLine(ConnectionModel *connection, const QString &address);
     void appendPackagesLine(ConnectionModel *connection, const QString &address);

@@ -157,8 +157,11 @@ void TstOutputChain::saveWithDialogWritesTheChosenFile()
     chooser->setFileOrPath(m_dir->path(), true);
     chooser->dialogAnswer = m_dir->filePath(QStringLiteral("chosen.txt"));
     QSignalSpy ongoing(chooser.get(), &Orvand::OutputFileChooser::ongoingUserAction);
+    QSignalSpy logged(chooser.get(), &Orvand::OutputFileChooser::statusMessageChanged);
 
     chooser->saveToFileRequested();
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.first().first().toString(), QStringLiteral("Saved DATA1 data to %1").arg(chooser->dialogAnswer));
     QCOMPARE(chooser->proposals, QStringList{m_dir->filePath(QStringLiteral("measurement_20150630_171315.txt"))});
     QCOMPARE(readAll(chooser->dialogAnswer), QByteArray("1;30.06.15\r\n2;17:13:15\r\n"));
     QVERIFY(chooser->messages.isEmpty());
@@ -180,9 +183,11 @@ void TstOutputChain::cancelledDialogWritesNothing()
     auto chooser = makeFileChooser();
     chooser->setFileOrPath(m_dir->path(), false);
     QSignalSpy ongoing(chooser.get(), &Orvand::OutputFileChooser::ongoingUserAction);
+    QSignalSpy logged(chooser.get(), &Orvand::OutputFileChooser::statusMessageChanged);
     chooser->saveToFileRequested();
     QCOMPARE(chooser->proposals.size(), 1);
     QVERIFY(chooser->messages.isEmpty());
+    QVERIFY(logged.isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(chooser->fileOrPath(), m_dir->path());
     QVERIFY(!QSettings().contains(QStringLiteral("OutputFileChooser/fileOrPath")));
@@ -212,10 +217,13 @@ void TstOutputChain::withoutDataNothingIsWritten()
     chooser->setUsereditable(usereditable);
     chooser->dialogAnswer = target;
     QSignalSpy ongoing(chooser.get(), &Orvand::OutputFileChooser::ongoingUserAction);
+    QSignalSpy logged(chooser.get(), &Orvand::OutputFileChooser::statusMessageChanged);
 
     chooser->saveToFileRequested();
     QVERIFY(chooser->proposals.isEmpty());
     QCOMPARE(chooser->messages, QStringList{"information|There are no data to save.|"});
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.first().first().toString(), QStringLiteral("Nothing saved: there are no data"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(ongoing.size(), 2);
 }
@@ -235,8 +243,14 @@ void TstOutputChain::failedSaveIsReportedAndNotRemembered()
     auto chooser = makeFileChooser();
     chooser->dialogAnswer = target;
     QSignalSpy ongoing(chooser.get(), &Orvand::OutputFileChooser::ongoingUserAction);
+    QSignalSpy logged(chooser.get(), &Orvand::OutputFileChooser::statusMessageChanged);
     chooser->saveToFileRequested();
     QCOMPARE(chooser->messages, QStringList{QStringLiteral("critical|Can't write to file %1.|").arg(target)});
+    // The log says why, in the system's words.
+    QCOMPARE(logged.size(), 1);
+    const QString line = logged.first().first().toString();
+    const QString start = QStringLiteral("Saving DATA1 data to %1 failed: ").arg(QFileInfo(target).absoluteFilePath());
+    QVERIFY2(line.startsWith(start) && line.size() > start.size(), qPrintable(line));
     QVERIFY(!QSettings().contains(QStringLiteral("OutputFileChooser/fileOrPath")));
     QVERIFY(chooser->fileOrPath().isEmpty());
     QCOMPARE(ongoing.size(), 2);
@@ -267,8 +281,11 @@ void TstOutputChain::fixedFileIsWrittenWithoutDialog()
     chooser->setUsereditable(false);
     chooser->setAutogenerate(false, false);
     chooser->setDebugMode(debug);
+    QSignalSpy logged(chooser.get(), &Orvand::OutputFileChooser::statusMessageChanged);
 
     chooser->saveToFileRequested();
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.first().first().toString(), QStringLiteral("Saved ZIV data to %1").arg(target));
     QVERIFY(chooser->proposals.isEmpty());
     QCOMPARE(chooser->messages, QStringList{message.replace(QStringLiteral("%FILE%"), target)});
     QCOMPARE(readAll(target), m_converters->convertedData().toUtf8());
@@ -384,15 +401,19 @@ void TstOutputChain::previewPausesAndCatchesUp()
 void TstOutputChain::clipboardGetsTheConvertedText()
 {
     Orvand::OutputClipboard clipboard(m_converters.get());
+    QSignalSpy logged(&clipboard, &Orvand::OutputClipboard::statusMessageChanged);
     QGuiApplication::clipboard()->setText(QStringLiteral("something older"));
     clipboard.copyCurrentConvertedDataToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("something older")); // no data, no output
+    QVERIFY(logged.isEmpty());
 
     receive(QStringLiteral("5;1.5\r\n"));
     m_converters->setConverterIndex(1);
     clipboard.copyCurrentConvertedDataToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), m_converters->convertedData());
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("5;Measurement;Temperature 1;1.5;")));
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.first().first().toString(), QStringLiteral("Copied CSV data to the clipboard"));
 }
 
 QTEST_MAIN(TstOutputChain)
