@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QPointer>
 
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace Orvand {
 
@@ -20,16 +20,19 @@ public:
 
     // Owned here until a layout takes it.
     QGroupBox *widget() const { return m_group; }
-    QTextEdit *textEdit() const { return m_textEdit; }
+    QPlainTextEdit *textEdit() const { return m_textEdit; }
 
     void appendLine(const QString &line) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void onScrolled(int value);
+    void noteWhetherAtEnd();
     void onScrollRangeChanged(int minimum, int maximum);
 
     QPointer<QGroupBox> m_group;
-    QTextEdit *m_textEdit; // child of m_group
+    QPlainTextEdit *m_textEdit; // child of m_group
     // New lines scroll into view: the log was at its end when the user last saw it.
     bool m_following = true;
 };
