@@ -1,9 +1,12 @@
 #include "devicecontrolwidget.h"
 
+#include "controlstatus.h"
 #include "statusforwidgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+
+#include <algorithm>
 
 namespace Orvand {
 
@@ -24,17 +27,39 @@ DeviceControlWidget::~DeviceControlWidget()
 
 void DeviceControlWidget::setDeviceButtons(const SearchResultList &devices)
 {
-    qDeleteAll(m_buttons);
-    m_buttons.clear();
-    for (int index = 0; index < devices.size(); ++index) {
-        const SearchResult &device = devices.at(index);
-        const QString connectionName = device.connection ? device.connection->name() : QString();
-        auto *button = new StatusPushButton(
-            QStringLiteral("%1\r\n%2\r\n%3").arg(device.name, device.serialNumber, connectionName), m_group);
+    // Buttons are reused by place rather than made anew, so that the one that has the
+    // keyboard focus keeps it; a device that moved up (one before it went) takes its
+    // focus along.
+    int focused = -1;
+    for (int index = 0; index < m_buttons.size(); ++index) {
+        if (m_buttons.at(index)->hasFocus())
+            focused = index;
+    }
+    int focusTo = focused;
+    if (focused >= 0) {
+        for (int index = 0; index < devices.size(); ++index) {
+            if (isSameDevice(m_shown.at(focused), devices.at(index)))
+                focusTo = index;
+        }
+    }
+    while (m_buttons.size() > devices.size())
+        delete m_buttons.takeLast();
+    for (int index = m_buttons.size(); index < devices.size(); ++index) {
+        auto *button = new StatusPushButton(m_group);
         m_grid->addWidget(button, index / columns, index % columns);
         connect(button, &QPushButton::clicked, this, [this, index] { onDeviceButtonClicked(index); });
         m_buttons.append(button);
     }
+    for (int index = 0; index < devices.size(); ++index) {
+        const SearchResult &device = devices.at(index);
+        const QString connectionName = device.connection ? device.connection->name() : QString();
+        m_buttons.at(index)->setText(
+            QStringLiteral("%1\r\n%2\r\n%3").arg(device.name, device.serialNumber, connectionName));
+        m_buttons.at(index)->setStatus(StatusNeutral);
+    }
+    m_shown = devices;
+    if (focused >= 0 && !m_buttons.isEmpty())
+        m_buttons.at(std::min(focusTo, int(m_buttons.size()) - 1))->setFocus(Qt::OtherFocusReason);
     // Buttons made while the window is shown would join the Tab chain at its very end,
     // behind every other page; they belong where their group stands, row by row. Qt
     // orders only widgets that take the focus, the group box for this moment too.

@@ -35,6 +35,7 @@ private:
     QPointer<QGroupBox> m_group;
     QGridLayout *m_grid; // of m_group
     QList<StatusPushButton *> m_buttons;
+    SearchResultList m_shown; // behind m_buttons, in their order
 };
 
 } // namespace Orvand

@@ -4,6 +4,8 @@
 #include "connectionmodelmanager.h"
 #include "controlstatus.h"
 
+#include <algorithm>
+
 namespace Orvand {
 
 namespace {
@@ -35,8 +37,10 @@ void DeviceControl::showCachedDevices()
     // Called directly although the connections work in their own threads: loading the
     // cache is safe from any thread, and the devices are listed before the window shows.
     const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    m_loadingCache = true;
     for (ConnectionModel *connection : connections)
         connection->loadSearchResults();
+    m_loadingCache = false;
 }
 
 void DeviceControl::onSearchResultListChanged()
@@ -48,8 +52,41 @@ void DeviceControl::onSearchResultListChanged()
             devices += connections.at(i)->searchResultList();
     }
     sortSearchResults(devices);
-    m_devices = devices;
+    m_devices = m_searching.isEmpty() && !m_loadingCache ? inShownOrder(devices) : devices;
     setDeviceButtons(m_devices);
+    markPolledDevice();
+}
+
+void DeviceControl::markPolledDevice()
+{
+    // Still open: its new button says so again.
+    ConnectionModel *polled = m_connectionManager->repeatedWriteConnection();
+    if (!m_connectionManager->isRepeatedWriteActive() || !polled)
+        return;
+    for (int i = 0; i < m_devices.size(); ++i) {
+        if (matches(i, polled, m_connectionManager->repeatedWriteAddress()))
+            setDeviceButtonStatus(i, StatusSuccess);
+    }
+}
+
+bool DeviceControl::isSameDevice(const SearchResult &a, const SearchResult &b)
+{
+    return a.connection == b.connection && a.address == b.address;
+}
+
+SearchResultList DeviceControl::inShownOrder(const SearchResultList &found) const
+{
+    SearchResultList ordered;
+    SearchResultList rest = found;
+    for (const SearchResult &shown : m_devices) {
+        const auto same = std::find_if(rest.begin(), rest.end(),
+                                       [&](const SearchResult &device) { return isSameDevice(device, shown); });
+        if (same == rest.end())
+            continue;
+        ordered.append(*same);
+        rest.erase(same);
+    }
+    return ordered + rest;
 }
 
 void DeviceControl::onConnectionChoiceChanged()
@@ -77,6 +114,8 @@ void DeviceControl::onCurrentActionChanged(ConnectionModel::ActionType currentAc
     // Reset and search stop whatever the user was switching to.
     if (currentAction == ConnectionModel::ActionReset || currentAction == ConnectionModel::ActionSearch)
         m_pendingOpen = SearchResult();
+    if (currentAction == ConnectionModel::ActionSearch)
+        m_searching.insert(connection);
     if (currentAction == ConnectionModel::ActionReset) {
         for (int i = 0; i < m_devices.size(); ++i) {
             const ConnectionModel *owner = m_devices.at(i).connection;
@@ -90,6 +129,8 @@ void DeviceControl::onErrorChanged(ConnectionModel::ErrorType error,
                                    ConnectionModel::ActionType errorAction,
                                    ConnectionModel *connection, const QString &address)
 {
+    if (errorAction == ConnectionModel::ActionSearch)
+        m_searching.remove(connection);
     if (address.isEmpty())
         return;
     if (errorAction == ConnectionModel::ActionClose && connection == m_closing.connection

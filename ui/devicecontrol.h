@@ -4,6 +4,7 @@
 #include "searchresult.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace Orvand {
@@ -17,6 +18,11 @@ class ConnectionModelManager;
 // the other one opens once that close has ended. Each connection runs in its own
 // thread, so issuing both at once would let the open overtake the close, and the late
 // close would then empty the data that the new device had just delivered.
+//
+// A search lays the buttons out in the order of the search results. Between searches
+// they keep their places: a device renamed once it is open (a serial port becomes the
+// instrument it leads to) stays where it was, and devices that turn up come last. A
+// keyboard user's next Tab therefore lands where it did before.
 class DeviceControl : public QObject
 {
     Q_OBJECT
@@ -31,8 +37,11 @@ public:
     ConnectionModelManager *connectionManager() const { return m_connectionManager; }
     SearchResultList devices() const { return m_devices; }
 
-    // Replaces every button; all start neutral.
+    // Replaces every button; all start neutral. A device shown before at the same
+    // index (same connection and address) keeps its button's keyboard focus.
     virtual void setDeviceButtons(const SearchResultList &devices) = 0;
+    // Same connection and address: the same device, whatever it is called now.
+    static bool isSameDevice(const SearchResult &a, const SearchResult &b);
     // Ignored for an index out of range.
     virtual void setDeviceButtonStatus(int index, int status) = 0;
 
@@ -52,6 +61,9 @@ protected:
 
 private:
     bool matches(int index, const ConnectionModel *connection, const QString &address) const;
+    // found in the places of the devices shown now, the new ones after them.
+    SearchResultList inShownOrder(const SearchResultList &found) const;
+    void markPolledDevice();
     void openAfterClose(const SearchResult &closing, const SearchResult &next);
     void openPendingDevice();
 
@@ -61,6 +73,10 @@ private:
     // A device switch in progress: the device being closed and the one to open next.
     SearchResult m_closing;
     SearchResult m_pendingOpen;
+    // Searches under way, and the loading of the previous run's devices: their
+    // results are laid out in order.
+    QSet<const ConnectionModel *> m_searching;
+    bool m_loadingCache = false;
 };
 
 } // namespace Orvand

@@ -34,6 +34,8 @@ public:
 
     // A gated close waits in the connection's thread until the test releases the gate.
     void setCloseGated(bool gated) { m_closeGated = gated; }
+    // The first answer names the open device anew, as a serial instrument's does.
+    void setNamedByAnswer(bool named) { m_namedByAnswer = named; }
     QSemaphore closeGate;
 
 protected:
@@ -60,11 +62,20 @@ protected:
     ErrorType doWrite(const QString &, QByteArray &received) override
     {
         received = QByteArrayLiteral("1;01.02.20\r\n2;10:11:12\r\n");
+        if (m_namedByAnswer.exchange(false)) {
+            Orvand::SearchResultList list = searchResultList();
+            for (Orvand::SearchResult &device : list) {
+                if (device.address == openAddress())
+                    device.name = QStringLiteral("Zeta ") + device.name;
+            }
+            setSearchResultList(list);
+        }
         return ErrorNone;
     }
 
 private:
     std::atomic<bool> m_closeGated{false};
+    std::atomic<bool> m_namedByAnswer{false};
     const Orvand::SearchResultList m_devices; // read in the connection's thread only after start
 };
 

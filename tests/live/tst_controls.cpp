@@ -137,6 +137,7 @@ private Q_SLOTS:
     void switchOpensTheNextDeviceOnlyAfterTheClose();
     void resetClearsTheButtonsOfItsKind();
     void devicesOfThePreviousRunAppearAtOnce();
+    void devicesKeepTheirPlacesBetweenSearches();
 
 private:
     void start();
@@ -415,6 +416,34 @@ void TstControls::devicesOfThePreviousRunAppearAtOnce()
              (QStringList{"Probe A/1/Alpha link", "Probe B/2/Alpha link", "Probe C/3/Beta link"}));
     m_deviceControl->onDeviceButtonClicked(m_deviceControl->indexOf(QStringLiteral("Probe B")));
     QTRY_COMPARE(m_manager->repeatedWriteAddress(), QStringLiteral("B2"));
+}
+
+void TstControls::devicesKeepTheirPlacesBetweenSearches()
+{
+    start();
+    searchAll();
+    const QStringList found{"Probe A/1/Alpha link", "Probe B/2/Alpha link", "Probe C/3/Beta link"};
+    QCOMPARE(m_deviceControl->buttons, found);
+
+    // Named anew by its first answer, the open device would sort last: it stays first,
+    // and its button still says that it is open.
+    m_alpha->setNamedByAnswer(true);
+    m_deviceControl->onDeviceButtonClicked(0);
+    QTRY_COMPARE(m_deviceControl->buttons.first(), QStringLiteral("Zeta Probe A/1/Alpha link"));
+    QCOMPARE(m_deviceControl->buttons.mid(1), found.mid(1));
+    QTRY_COMPARE(m_deviceControl->statuses.first(), int(Orvand::StatusSuccess));
+
+    // Devices that turn up between searches come last.
+    m_connectionControl->click(0);
+    QCOMPARE(m_deviceControl->buttons, QStringList{"Probe C/3/Beta link"});
+    m_connectionControl->click(0);
+    QCOMPARE(m_deviceControl->buttons,
+             (QStringList{"Probe C/3/Beta link", "Probe B/2/Alpha link", "Zeta Probe A/1/Alpha link"}));
+    QCOMPARE(m_deviceControl->statuses.last(), int(Orvand::StatusSuccess));
+
+    // A search lays them out in order again.
+    searchAll();
+    QCOMPARE(m_deviceControl->buttons, found);
 }
 
 QTEST_MAIN(TstControls)
