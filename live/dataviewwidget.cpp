@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -17,6 +18,9 @@ SingleDataWidget::SingleDataWidget(QWidget *parent)
     , m_label(new QLabel(this))
 {
     m_label->setTextFormat(Qt::RichText);
+    // A value with its unit ("1373 mg/kWh", "Orvand GmbH") is wider than a third of
+    // the smallest window: it goes on two lines rather than being cut on the right.
+    m_label->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
 }
@@ -36,8 +40,7 @@ void SingleDataWidget::showItem(const Telvix::DataItem &item)
 QString SingleDataWidget::brokenLongWords(const QString &value)
 {
     // Long words (factory ids) go on two or more even lines rather than push the third
-    // column out of a narrow window. The breaks are fixed, so the cell's height never
-    // depends on how wide the layout makes it.
+    // column out of a narrow window: wrapping breaks lines between words only.
     QStringList words = value.split(QLatin1Char(' '));
     for (QString &word : words) {
         const int lines = (word.size() + longWord - 1) / longWord;
@@ -61,10 +64,15 @@ DataGroupWidget::DataGroupWidget(QWidget *parent)
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     auto *inner = new QWidget(m_scrollArea);
-    m_grid = new QGridLayout(inner);
-    m_grid->setAlignment(Qt::AlignTop);
-    for (int column = 0; column < columns; ++column)
-        m_grid->setColumnStretch(column, 1);
+    // The cells stand at the top through a stretch below them: a top-aligned grid
+    // would take the height its rows need at their widest, and cut the values that
+    // a narrow window wraps.
+    auto *column = new QVBoxLayout(inner);
+    m_grid = new QGridLayout;
+    column->addLayout(m_grid);
+    column->addStretch(1);
+    for (int gridColumn = 0; gridColumn < columns; ++gridColumn)
+        m_grid->setColumnStretch(gridColumn, 1);
     m_scrollArea->setWidget(inner);
 
     auto *layout = new QVBoxLayout(this);
@@ -98,6 +106,20 @@ DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
     , m_toolBox(new QToolBox)
 {
     setPageCount(1);
+    connect(m_toolBox, &QToolBox::currentChanged, this, &DataViewWidget::onCurrentChanged);
+}
+
+void DataViewWidget::onCurrentChanged(int page)
+{
+    if (!m_changingPages)
+        onPageOpenedByUser(page);
+}
+
+void DataViewWidget::setOpenPage(int page)
+{
+    const QScopedValueRollback<bool> changing(m_changingPages, true);
+    if (page >= 0 && page < m_pages.size())
+        m_toolBox->setCurrentIndex(page);
 }
 
 bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
@@ -129,6 +151,7 @@ int DataViewWidget::pageCount() const
 
 void DataViewWidget::setPageCount(int count)
 {
+    const QScopedValueRollback<bool> changing(m_changingPages, true);
     count = qMax(count, 1);
     while (m_pages.size() < count) {
         auto *page = new DataGroupWidget;

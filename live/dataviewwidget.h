@@ -76,6 +76,7 @@ public:
     void setPageCount(int count) override;
     void setPageTitle(int page, const QString &title) override;
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
+    void setOpenPage(int page) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,8 +84,13 @@ protected:
 private:
     void makeSectionsReachableByKeyboard();
 
+    void onCurrentChanged(int page);
+
     QPointer<QToolBox> m_toolBox;
     QList<DataGroupWidget *> m_pages; // pages of m_toolBox
+    // Set while the program itself adds, removes or opens pages: only the user's own
+    // choices are remembered.
+    bool m_changingPages = false;
 };
 
 } // namespace Orvand

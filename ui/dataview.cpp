@@ -2,9 +2,20 @@
 
 #include "livestructureddatamodel.h"
 
+#include "storedsetting.h"
+
 #include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
 
 namespace Orvand {
+
+namespace {
+
+const QString openPageKey = QStringLiteral("DataView/openPage");
+
+} // namespace
 
 DataView::DataView(StructuredDataModel *dataModel, QObject *parent)
     : QObject(parent)
@@ -44,6 +55,17 @@ QString DataView::applicationTitle(const Telvix::DataItem &item)
     return QCoreApplication::translate("capbDescription", name.toUtf8().constData());
 }
 
+int DataView::preferredOpenPage()
+{
+    return std::max(0, QSettings().value(openPageKey, 1).toInt());
+}
+
+void DataView::onPageOpenedByUser(int page)
+{
+    if (page >= 0)
+        storeSetting(openPageKey, page);
+}
+
 void DataView::onDataChanged()
 {
     if (!m_updatesActive)
@@ -54,7 +76,8 @@ void DataView::onDataChanged()
         if (item.id == PlainDataModel::applicationItemId)
             ++blocks;
     }
-    if (pageCount() != blocks + 1 || items.isEmpty())
+    const bool newPages = pageCount() != blocks + 1 || items.isEmpty();
+    if (newPages)
         setPageCount(blocks + 1);
     if (items.isEmpty())
         return;
@@ -69,11 +92,16 @@ void DataView::onDataChanged()
             group.clear();
             setPageTitle(page, applicationTitle(item));
         }
+        // A line without a name and without a value (the answer's closing "0;") says
+        // nothing; a cell "(ID 0)" with nothing in it only puzzles.
+        const bool saysNothing = item.name.isEmpty() && item.value.trimmed().isEmpty();
         item.name = displayName(item);
-        if (item.id != PlainDataModel::applicationItemId && item.id != PlainDataModel::statusItemId)
+        if (item.id != PlainDataModel::applicationItemId && item.id != PlainDataModel::statusItemId && !saysNothing)
             group.append(item);
     }
     setPageData(page, group);
+    if (newPages)
+        setOpenPage(std::min(preferredOpenPage(), blocks));
 }
 
 } // namespace Orvand

@@ -12,7 +12,8 @@ class StructuredDataModel;
 
 // Presents the current data set as pages of value cells: page 0 holds the device
 // information, every measurement block of the answer gets a page of its own titled
-// with its measurement application.
+// with its measurement application. When the pages are laid anew (a device's first
+// answer) the measured values are shown open, or the page the user opened last.
 class DataView : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     virtual void setPageTitle(int page, const QString &title) = 0;
     // Item names are already translated.
     virtual void setPageData(int page, const QList<Telvix::DataItem> &items) = 0;
+    // Unfolds that page; a page the user opens goes to onPageOpenedByUser instead.
+    virtual void setOpenPage(int page) = 0;
 
     // The cell's content: value and unit in large bold type, the value escaped.
     static QString cellRichText(const Telvix::DataItem &item);
@@ -37,8 +40,14 @@ public:
     // description table has no name for it.
     static QString displayName(const QString &name, int id);
 
+    // The page to unfold when the pages are laid anew: by default the first
+    // measurement, else what the user chose last (0 for the device information).
+    static int preferredOpenPage();
+
 public Q_SLOTS:
     virtual void onDataChanged();
+    // Remembered for the next time the pages are laid anew, across runs too.
+    void onPageOpenedByUser(int page);
 
 private:
     static QString displayName(const Telvix::DataItem &item);

@@ -47,8 +47,10 @@ public:
             pages[page].cells.append(item.name + QLatin1Char('=') + item.value);
         lastItems = items;
     }
+    void setOpenPage(int page) override { openPage = page; }
 
     QVector<Page> pages;
+    int openPage = -1;
     QList<DataItem> lastItems;
     int pageCountChanges = 0;
 };
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void cellText_data();
     void cellText();
     void pausedViewCatchesUpOnResume();
+    void measurementsOpenUnlessTheUserChoseOtherwise();
 
     void statusLogOfSearchOpenPollClose();
     void statusLogInDebugMode();
@@ -233,10 +236,11 @@ void TstViews::cellsFollowTheLinesAndReuseTheirPages()
 void TstViews::itemWithoutNameShowsItsId()
 {
     RecordingDataView view(m_model.get());
-    receive(QStringLiteral("172;7\r\n5;1.5\r\n"));
+    // Without a name and without a value a line gets no cell; a named empty one does.
+    receive(QStringLiteral("172;7\r\n5;1.5\r\n172;\r\n255;\r\n0;\r\n"));
     QCOMPARE(view.pages.size(), 1);
     QCOMPARE(view.pages.first().title, QStringLiteral("Device Informations"));
-    QCOMPARE(view.pages.first().cells, (QStringList{"(ID 172)=7", "Temperature 1=1.5"}));
+    QCOMPARE(view.pages.first().cells, (QStringList{"(ID 172)=7", "Temperature 1=1.5", "Comment="}));
 }
 
 void TstViews::cellText_data()
@@ -270,6 +274,30 @@ void TstViews::pausedViewCatchesUpOnResume()
     QCOMPARE(view.pages.first().cells, QStringList{"Temperature 1=1.5"});
     view.setUpdatesActive(true);
     QCOMPARE(view.pages.first().cells, QStringList{"Temperature 1=2.5"});
+}
+
+void TstViews::measurementsOpenUnlessTheUserChoseOtherwise()
+{
+    RecordingDataView view(m_model.get());
+    receive(demoFile("measurement_KorontaSTX.txt"));
+    QCOMPARE(view.openPage, 1);
+
+    // Refilling the same pages leaves open what the user has open.
+    view.openPage = -1;
+    receive(demoFile("measurement_KorontaSTX.txt"));
+    QCOMPARE(view.openPage, -1);
+
+    // The user's choice holds for the next device, and beyond the pages there are.
+    view.onPageOpenedByUser(0);
+    receive(QString());
+    receive(demoFile("measurement_KorontaSTX.txt"));
+    QCOMPARE(view.openPage, 0);
+    view.onPageOpenedByUser(2);
+    receive(QStringLiteral("241;CAELIX ST\r\n115;14\r\n5;1.1\r\n"));
+    QCOMPARE(view.openPage, 1);
+    RecordingDataView nextRun(m_model.get());
+    receive(demoFile("measurement_KorontaSTX.txt"));
+    QCOMPARE(nextRun.openPage, 2);
 }
 
 void TstViews::statusLogOfSearchOpenPollClose()
