@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -98,6 +99,9 @@ void TelvixLiveWidget::buildWindow()
     m_connectionControl->orderForKeyboard();
 
     connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);
+    // Closing the only window ends the program, as its close button does.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), m_mainWindow.get());
+    connect(quit, &QShortcut::activated, m_mainWindow.get(), &QWidget::close);
     connect(m_fileChooser.get(), &Orvand::OutputFileChooser::statusMessageChanged, m_statusView.get(),
             &Orvand::StatusView::onProgramMessageChanged);
     connect(m_clipboardOutput.get(), &Orvand::OutputClipboard::statusMessageChanged, m_statusView.get(),

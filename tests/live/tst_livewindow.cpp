@@ -7,6 +7,7 @@
 #include "connectionmodelmanager.h"
 #include "datamodelconvertermanager.h"
 #include "dataviewwidget.h"
+#include "demodata.h"
 #include "livestructureddatamodel.h"
 #include "devicecontrolwidget.h"
 #include "outputclipboardwidget.h"
@@ -28,6 +29,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -38,6 +40,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -113,6 +116,25 @@ QString describe(const QList<QWidget *> &widgets)
     return names.join(QStringLiteral(", "));
 }
 
+// Why a cell's value is not wholly in sight, or an empty text when it is.
+QString cutValue(Orvand::SingleDataWidget *cell, QWidget *viewport)
+{
+    QLabel *label = cell->label();
+    const QRect room = label->contentsRect();
+    QTextDocument text;
+    text.setDefaultFont(label->font());
+    text.setDocumentMargin(0);
+    text.setHtml(label->text());
+    text.setTextWidth(room.width());
+    const QString what = QStringLiteral("%1: %2 in %3x%4").arg(cell->title(), label->text()).arg(room.width()).arg(room.height());
+    if (text.idealWidth() > room.width() || text.size().height() > room.height() + 1)
+        return what + QStringLiteral(" needs %1x%2").arg(text.idealWidth()).arg(text.size().height());
+    const QRect inView(label->mapTo(viewport, room.topLeft()), room.size());
+    if (!viewport->rect().contains(inView))
+        return what + QStringLiteral(" beyond the view");
+    return QString();
+}
+
 QStringList visibleCellTitles(Orvand::DataGroupWidget *page)
 {
     QStringList titles;
@@ -142,12 +164,15 @@ private Q_SLOTS:
     void saveDialogPausesTheLiveViews();
     void debugShowsTheRawData();
     void aboutButtonShowsTheAboutBox();
+    void ctrlQClosesTheWindow();
     void longBoxesFitTheScreen_data();
     void longBoxesFitTheScreen();
     void trendPagePlotsEveryAnswerAndExports();
     void trendPageThinsALongHistoryButKeepsItsPeaks();
     void statusLogFollowsFromItsEndOnly();
+    void statusLogScrollBarShowsWhereTheLogIs();
     void keyboardOpensTheMeasurementSections();
+    void valuesAreReadableInTheSmallestWindow();
     void tabLeavesTheOutputPreview();
     void tabOnDevicesFollowsTheLayout();
     void windowSavedOnALargerScreenFitsThisOne();
@@ -309,6 +334,8 @@ void TstLiveWindow::singleMeasurementSavesExactlyTheGivenFile()
     ModalAnswerer answerer([](QWidget *dialog) { QVERIFY(!qobject_cast<QFileDialog *>(dialog)); });
     QTest::mouseClick(fileChooser->saveButton(), Qt::LeftButton);
     QCOMPARE(answerer.texts, QStringList{QStringLiteral("Saving data succeeded.")});
+    const QString log = m_live->statusView()->textEdit()->toPlainText();
+    QVERIFY2(log.contains(QStringLiteral(": Saved ZIV data to %1.").arg(target)), qPrintable(log));
 
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -627,7 +654,7 @@ void TstLiveWindow::statusLogFollowsFromItsEndOnly()
 {
     startWindow({});
     QTabWidget *tabs = m_live->tabs();
-    QTextEdit *log = m_live->statusView()->textEdit();
+    QPlainTextEdit *log = m_live->statusView()->textEdit();
     QScrollBar *scrollBar = log->verticalScrollBar();
     int statusPage = -1;
     for (int page = 0; page < tabs->count(); ++page) {
@@ -643,11 +670,9 @@ void TstLiveWindow::statusLogFollowsFromItsEndOnly()
                                "invalid data), line %1.")
                     .arg(++number));
     };
-    // Asking where the last line is lays the text out up to it, as painting would.
+    // The line at the bottom of the view is the log's last.
     auto lastLineShown = [&] {
-        QTextCursor end(log->document());
-        end.movePosition(QTextCursor::End);
-        return log->viewport()->rect().contains(log->cursorRect(end));
+        return log->cursorForPosition(QPoint(2, log->viewport()->height() - 2)).blockNumber() == log->blockCount() - 1;
     };
 
     tabs->setCurrentIndex(statusPage);
@@ -697,8 +722,35 @@ void TstLiveWindow::statusLogFollowsFromItsEndOnly()
     QTRY_VERIFY(lastLineShown());
 }
 
-// The folded measurement sections open with the keyboard, and the values that the
-// opened section holds can be scrolled to.
+// A long log, as a lost device leaves it: the scroll bar at its end shows the last
+// lines, and the wheel moves the text by whole lines, the thumb with it.
+void TstLiveWindow::statusLogScrollBarShowsWhereTheLogIs()
+{
+    startWindow({});
+    m_live->tabs()->setCurrentIndex(3);
+    QPlainTextEdit *log = m_live->statusView()->textEdit();
+    QScrollBar *scrollBar = log->verticalScrollBar();
+    for (int line = 1; line <= 3000; ++line)
+        m_live->statusView()->appendLine(QStringLiteral("12:00:00: Serial Connection: line %1.").arg(line));
+    QTRY_COMPARE(scrollBar->value(), scrollBar->maximum());
+    auto firstShownLine = [&] { return log->cursorForPosition(QPoint(2, 2)).blockNumber() + 1; };
+    auto lastShownLine = [&] { return log->cursorForPosition(QPoint(2, log->viewport()->height() - 2)).blockNumber() + 1; };
+    QCOMPARE(lastShownLine(), log->blockCount());
+    QVERIFY2(firstShownLine() > log->blockCount() - 40, qPrintable(QString::number(firstShownLine())));
+
+    const int first = firstShownLine();
+    const int value = scrollBar->value();
+    QWheelEvent notch(QPointF(10, 10), QPointF(log->viewport()->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(log->viewport(), &notch);
+    const int step = QApplication::wheelScrollLines();
+    QCOMPARE(firstShownLine(), first - step);
+    QCOMPARE(scrollBar->value(), value - step);
+    QVERIFY(lastShownLine() < log->blockCount());
+}
+
+// A device's measured values are shown open; the folded sections open with the
+// keyboard, and the values that the opened section holds can be scrolled to.
 void TstLiveWindow::keyboardOpensTheMeasurementSections()
 {
     startWindow({});
@@ -707,7 +759,7 @@ void TstLiveWindow::keyboardOpensTheMeasurementSections()
     QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
     QToolBox *sections = m_live->dataView()->widget();
     QTRY_COMPARE_WITH_TIMEOUT(sections->count(), 2, 15000);
-    QCOMPARE(sections->currentIndex(), 0);
+    QCOMPARE(sections->currentIndex(), 1);
 
     QWidget *tabBar = m_live->tabs()->tabBar();
     QList<QWidget *> chain = tabChain(tabBar);
@@ -725,6 +777,11 @@ void TstLiveWindow::keyboardOpensTheMeasurementSections()
     QVERIFY(chain.indexOf(measurement) < chain.indexOf(m_live->clipboardOutput()->copyButton()));
     QVERIFY(chain.indexOf(m_live->clipboardOutput()->copyButton()) >= 0);
 
+    QAbstractButton *deviceInformation = header(QStringLiteral("Device Informations"));
+    deviceInformation->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(deviceInformation, Qt::Key_Space);
+    QCOMPARE(sections->currentIndex(), 0);
+    QCOMPARE(Orvand::DataView::preferredOpenPage(), 0);
     measurement->setFocus(Qt::TabFocusReason);
     QTest::keyClick(measurement, Qt::Key_Space);
     QCOMPARE(sections->currentIndex(), 1);
@@ -733,6 +790,44 @@ void TstLiveWindow::keyboardOpensTheMeasurementSections()
     QVERIFY(visibleCellTitles(page).contains(QStringLiteral("O2")));
     QTest::keyClick(measurement, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), page->scrollArea());
+}
+
+void TstLiveWindow::ctrlQClosesTheWindow()
+{
+    startWindow({});
+    m_live->tabs()->setCurrentIndex(m_live->dataPageIndex());
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_live->mainWindow(), Qt::Key_Q,
+                    Qt::ControlModifier);
+    QTRY_VERIFY(!m_live->mainWindow()->isVisible());
+}
+
+// The values of a flue-gas answer with two programs, each section in turn, at the
+// window's default and smallest size: no value is cut on the right.
+void TstLiveWindow::valuesAreReadableInTheSmallestWindow()
+{
+    startWindow({});
+    m_live->mainWindow()->resize(640, 480);
+    m_live->tabs()->setCurrentIndex(m_live->dataPageIndex());
+    m_live->dataModel()->onReceivedDataChanged(QString::fromLatin1(demoAnswer("measurement_KorontaSTX.txt")), nullptr,
+                                               QStringLiteral("COM1"), QStringLiteral("DATA1"));
+    QToolBox *sections = m_live->dataView()->widget();
+    QCOMPARE(sections->count(), 3);
+    for (int section = 0; section < sections->count(); ++section) {
+        sections->setCurrentIndex(section);
+        Orvand::DataGroupWidget *page = m_live->dataView()->pages().at(section);
+        QWidget *viewport = page->scrollArea()->viewport();
+        QTRY_VERIFY(page->scrollArea()->isVisible());
+        const QList<Orvand::SingleDataWidget *> cells = page->cells();
+        for (Orvand::SingleDataWidget *cell : cells) {
+            if (!cell->isVisibleTo(page))
+                continue;
+            // Scrolled into view as a keyboard user would, so that only the width counts.
+            page->scrollArea()->ensureWidgetVisible(cell, 0, 0);
+            QTRY_VERIFY2(cutValue(cell, viewport).isEmpty(), qPrintable(cutValue(cell, viewport)));
+        }
+    }
 }
 
 // A tab typed into the preview would only spoil the text shown; Tab goes on to the
