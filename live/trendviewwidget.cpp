@@ -137,10 +137,13 @@ void TrendViewWidget::addQuantity(int quantity)
     plot.view = new QChartView(plot.chart, m_plotArea);
     plot.view->setMinimumHeight(plotHeight);
     plot.view->installEventFilter(this);
+    // Listed before it is shown: showing it lays the page out, and the plots resized
+    // then may set a new time range on every listed plot at once. Listed later, this
+    // one kept the empty axis of 1970 until the next answer past the range's end.
+    m_plots.append(plot);
     plot.view->setVisible(isQuantityShown(quantity));
     // Before the stretch at the end.
     m_plotLayout->insertWidget(m_plotLayout->count() - 1, plot.view);
-    m_plots.append(plot);
 
     auto *item = new QListWidgetItem(quantityTitle(quantity));
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);

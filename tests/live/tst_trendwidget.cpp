@@ -23,6 +23,10 @@ using Orvand::TrendViewWidget;
 
 namespace {
 
+// Two busy cores can hold a window's layout back for seconds; a condition that
+// holds is met at once all the same.
+constexpr int waitMs = 30000;
+
 // Answer n: O2 = n under its program, CO only under program 20.
 QString answerLines(int program, int index)
 {
@@ -82,8 +86,10 @@ void TstTrendWidget::init()
     m_view = std::make_unique<TrendViewWidget>(m_idleModel.get());
     m_view->widget()->resize(1024, 700);
     m_view->widget()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view->widget()));
-    m_start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+    QVERIFY(QTest::qWaitForWindowExposed(m_view->widget(), waitMs));
+    // A fixed moment on a whole minute: the charts' layout depends on where in a minute
+    // the answers start, and a test that took the clock's time met each case by chance.
+    m_start = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
 }
 
 void TstTrendWidget::cleanup()
@@ -190,17 +196,22 @@ void TstTrendWidget::axesAndNamesHaveRoom_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("startInMinute"); // ms after a whole minute
 
-    QTest::newRow("small window, a minute") << 640 << 120;
-    QTest::newRow("small window, 40 minutes") << 640 << 4800;
-    QTest::newRow("wide window, 3 minutes") << 1280 << 360;
-    QTest::newRow("wide window, 40 minutes") << 1280 << 4800;
+    // A minute's answers from a whole minute end within that minute; from later on
+    // they reach into the next.
+    QTest::newRow("small window, a minute from its start") << 640 << 120 << 0;
+    QTest::newRow("small window, a minute from its middle") << 640 << 120 << 30250;
+    QTest::newRow("small window, 40 minutes") << 640 << 4800 << 0;
+    QTest::newRow("wide window, 3 minutes") << 1280 << 360 << 59500;
+    QTest::newRow("wide window, 40 minutes") << 1280 << 4800 << 500;
 }
 
 void TstTrendWidget::axesAndNamesHaveRoom()
 {
     QFETCH(int, width);
     QFETCH(int, answers);
+    QFETCH(int, startInMinute);
 
     m_view->widget()->resize(width, 600);
     m_parser->onReceivedDataChanged(QStringLiteral("115;20\r\n26;4.6\r\n27;0\r\n5;27.3\r\n"), nullptr, QString(),
@@ -211,13 +222,13 @@ void TstTrendWidget::axesAndNamesHaveRoom()
             if (item.id == 27)
                 item.value = QString::number(index % 3 == 0 ? 0 : 12);
         }
-        m_view->recordAnswer(items, m_start + qint64(index) * 500);
+        m_view->recordAnswer(items, m_start + startInMinute + qint64(index) * 500);
     }
     QCoreApplication::processEvents();
 
     // The longest name is not cut, and each says itself in full as a tooltip.
     QListWidget *list = m_view->quantityList();
-    QTRY_VERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+    QTRY_VERIFY_WITH_TIMEOUT(list->viewport()->width() >= list->sizeHintForColumn(0), waitMs);
     for (int row = 0; row < list->count(); ++row)
         QCOMPARE(list->item(row)->toolTip(), list->item(row)->text());
 
@@ -226,11 +237,17 @@ void TstTrendWidget::axesAndNamesHaveRoom()
         // Time labels each have the room of a whole label between ticks.
         auto *time = qobject_cast<QtCharts::QDateTimeAxis *>(chart->axes(Qt::Horizontal).first());
         QVERIFY(time);
+        // Every chart spans the answers, also those made while the page was laid out.
+        QVERIFY2(time->min().toMSecsSinceEpoch() <= m_start + startInMinute
+                     && time->max().toMSecsSinceEpoch() >= m_start + startInMinute + (answers - 1) * 500,
+                 qPrintable(time->min().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
+                            + time->max().toString(Qt::ISODateWithMs)));
         const int label = QFontMetrics(time->labelsFont()).horizontalAdvance(time->min().toString(time->format()));
-        QTRY_VERIFY2((time->tickCount() - 1) * label * 1.2 <= chart->plotArea().width(),
-                     qPrintable(QStringLiteral("%1 ticks on %2 px")
-                                    .arg(time->tickCount())
-                                    .arg(chart->plotArea().width())));
+        QTRY_VERIFY2_WITH_TIMEOUT((time->tickCount() - 1) * label * 1.2 <= chart->plotArea().width(),
+                                  qPrintable(QStringLiteral("%1 ticks on %2 px")
+                                                 .arg(time->tickCount())
+                                                 .arg(chart->plotArea().width())),
+                                  waitMs);
         // Rounded steps: whole minutes or a simple part of one.
         const qint64 step =
             (time->max().toMSecsSinceEpoch() - time->min().toMSecsSinceEpoch()) / (time->tickCount() - 1);
@@ -246,10 +263,11 @@ void TstTrendWidget::axesAndNamesHaveRoom()
                  qPrintable(QString::number(valueStep)));
         // Each value label has its height between ticks, or it would be shown as "...".
         const int line = QFontMetrics(value->labelsFont()).height();
-        QTRY_VERIFY2((value->tickCount() - 1) * line <= chart->plotArea().height(),
-                     qPrintable(QStringLiteral("%1 ticks on %2 px")
-                                    .arg(value->tickCount())
-                                    .arg(chart->plotArea().height())));
+        QTRY_VERIFY2_WITH_TIMEOUT((value->tickCount() - 1) * line <= chart->plotArea().height(),
+                                  qPrintable(QStringLiteral("%1 ticks on %2 px")
+                                                 .arg(value->tickCount())
+                                                 .arg(chart->plotArea().height())),
+                                  waitMs);
     }
     // CO cannot be below zero, and its axis does not go there.
     QCOMPARE(list->item(1)->text(), QStringLiteral("CO [ppm]"));
@@ -264,12 +282,12 @@ void TstTrendWidget::valueListShowsKeyboardFocus()
     QCOMPARE(list->count(), 2);
     QVERIFY(list->selectedItems().isEmpty());
     m_view->widget()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_view->widget()));
+    QVERIFY(QTest::qWaitForWindowActive(m_view->widget(), waitMs));
 
     // Tabbed into, the list highlights the value the keyboard is on; Space ticks it off.
     m_view->pauseButton()->setFocus();
     QTest::keyClick(m_view->pauseButton(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_VERIFY(list->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), waitMs);
     QVERIFY(list->currentItem());
     QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->currentItem()});
     QTest::keyClick(list, Qt::Key_Down);
@@ -282,7 +300,7 @@ void TstTrendWidget::valueListShowsKeyboardFocus()
 
     // Elsewhere, nothing in the list looks chosen.
     QTest::keyClick(list, Qt::Key_Tab);
-    QTRY_VERIFY(!list->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->hasFocus(), waitMs);
     QVERIFY(list->selectedItems().isEmpty());
 }
 
