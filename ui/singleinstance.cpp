@@ -189,6 +189,11 @@ bool SingleInstance::listen()
         return true;
     if (m_server->serverError() != QAbstractSocket::AddressInUseError)
         return false;
+    // Only a socket that nobody answers on is left over.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(1000))
+        return false;
     QLocalServer::removeServer(name);
     return m_server->listen(name);
 }
