@@ -1,8 +1,13 @@
+#include "consoleoutput.h"
+#include "singleinstance.h"
 #include "telvixlivewidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -50,25 +55,65 @@ std::optional<int> answerOnConsole(int &argc, char **argv)
     QCoreApplication application(argc, argv);
     const TelvixLiveWithoutDisplay telvixLive(&application);
     const bool answered = !telvixLive.requestedText().isEmpty();
-    if (!answered && !telvixLive.parseFailed())
+    if (answered || telvixLive.parseFailed()) {
+        telvixLive.writeCommandLineTextsToConsole();
+        return answered ? 0 : 1;
+    }
+    const QStringList unusable = telvixLive.unusableValues();
+    if (!unusable.isEmpty()) {
+        Telvix::writeUtf8(stderr, QCoreApplication::translate("TelvixLive", "%1 %2")
+                                      .arg(QCoreApplication::translate("TelvixLive",
+                                                                       "Application called with incorrect parameters."),
+                                           unusable.join(QLatin1Char(' ')))
+                                      + QLatin1Char('\n'));
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// The exit code of the job that the window of this user and display did for this start;
+// nothing when no window listens. --about and --help are this start's own to answer.
+std::optional<int> handOverToRunningWindow(int &argc, char **argv, QLockFile *startLock)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (TelvixLive::asksForText(arguments))
         return std::nullopt;
-    telvixLive.writeCommandLineTextsToConsole();
-    return answered ? 0 : 1;
+    QString message;
+    const std::optional<int> exitCode =
+        Orvand::SingleInstance::handOver(arguments.mid(1), QDir::currentPath(), startLock, &message);
+    if (!message.isEmpty())
+        Telvix::writeUtf8(stderr, message + QLatin1Char('\n'));
+    return exitCode;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!displayAvailable()) {
+    const bool display = displayAvailable();
+    if (!display) {
         if (const std::optional<int> exitCode = answerOnConsole(argc, argv))
             return *exitCode;
     }
+    // Held from the look for a window until this one listens, so that two starts at the
+    // same moment do not both open a window.
+    const QString serverName = display ? Orvand::SingleInstance::serverName() : QString();
+    QLockFile startLock(serverName + QStringLiteral(".lock"));
+    if (!serverName.isEmpty()) {
+        startLock.tryLock(30000);
+        if (const std::optional<int> exitCode = handOverToRunningWindow(argc, argv, &startLock))
+            return *exitCode;
+    }
     QApplication application(argc, argv);
-    // The window object goes before the application object.
+    Orvand::SingleInstance instance;
+    // The window object goes before the application object and the instance.
     TelvixLiveWidget telvixLive(&application);
     if (!telvixLive.runEventLoop())
         return 0;
+    if (startLock.isLocked() && instance.listen())
+        telvixLive.takeJobsFrom(&instance);
+    startLock.unlock();
     telvixLive.showWindow();
     return application.exec();
 }

@@ -24,13 +24,16 @@
 #include <QIcon>
 #include <QLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTime>
 #include <QToolBox>
 #include <QVBoxLayout>
 
@@ -96,6 +99,7 @@ void TelvixLiveWidget::buildWindow()
     m_tabs->addTab(statusPage(), tr("Status"));
     m_tabs->addTab(m_trendView->widget(), tr("Trend"));
     m_mainWindow->setCentralWidget(m_tabs);
+    buildJobBar();
     m_connectionControl->orderForKeyboard();
 
     connect(m_aboutButton, &QPushButton::clicked, this, &TelvixLive::showAboutRequested);
@@ -316,6 +320,51 @@ void TelvixLiveWidget::showWarning(const QString &text, const QString &informati
 void TelvixLiveWidget::showDataPage()
 {
     m_tabs->setCurrentIndex(m_dataPageIndex);
+}
+
+void TelvixLiveWidget::buildJobBar()
+{
+    m_jobBar = new QWidget;
+    auto *layout = new QHBoxLayout(m_jobBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_jobLabel = new QLabel;
+    m_jobLabel->setTextFormat(Qt::PlainText);
+    m_jobLabel->setWordWrap(true);
+    auto *dismiss = new QPushButton(tr("Dismiss"));
+    layout->addWidget(m_jobLabel, 1);
+    layout->addWidget(dismiss);
+    connect(dismiss, &QPushButton::clicked, this, &TelvixLive::dismissJob);
+    m_mainWindow->statusBar()->addWidget(m_jobBar, 1);
+    // Takes room at the window's smallest size only while there is a job.
+    m_mainWindow->statusBar()->setSizeGripEnabled(false);
+    m_mainWindow->statusBar()->hide();
+}
+
+void TelvixLiveWidget::raiseWindow()
+{
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
+    else
+        m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+void TelvixLiveWidget::showJob(const QString &description)
+{
+    m_jobLabel->setText(description);
+    m_mainWindow->statusBar()->show();
+}
+
+void TelvixLiveWidget::hideJob()
+{
+    m_mainWindow->statusBar()->hide();
+    m_jobLabel->clear();
+}
+
+void TelvixLiveWidget::appendToLog(const QString &text)
+{
+    m_statusView->appendLine(tr("%1: %2").arg(QLocale().toString(QTime::currentTime(), QLocale::LongFormat), text));
 }
 
 void TelvixLiveWidget::onOngoingUserAction(bool useraction)

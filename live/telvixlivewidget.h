@@ -5,6 +5,7 @@
 #include <memory>
 
 class QIcon;
+class QLabel;
 class QMainWindow;
 class QPushButton;
 class QTabWidget;
@@ -58,6 +59,12 @@ public:
     void showInformation(const QString &text, const QString &informativeText) override;
     void showWarning(const QString &text, const QString &informativeText) override;
     void showDataPage() override;
+    void raiseWindow() override;
+    void showJob(const QString &description) override;
+    void hideJob() override;
+    void appendToLog(const QString &text) override;
+    // The bar below the pages while a later start's job is open.
+    QWidget *jobBar() const { return m_jobBar; }
 
 public Q_SLOTS:
     // Live views pause while the file output waits for the user.
@@ -72,6 +79,7 @@ private:
     QWidget *dataPage();
     QWidget *outputOptionsPage();
     QWidget *statusPage();
+    void buildJobBar();
 
     std::unique_ptr<QMainWindow> m_mainWindow;
     QTabWidget *m_tabs; // central widget of m_mainWindow
@@ -87,4 +95,6 @@ private:
     std::unique_ptr<Orvand::StatusViewWidget> m_statusView;
     std::unique_ptr<Orvand::TrendViewWidget> m_trendView;
     int m_dataPageIndex = 0;
+    QWidget *m_jobBar = nullptr;    // in m_mainWindow's status bar
+    QLabel *m_jobLabel = nullptr;   // in m_jobBar
 };

@@ -126,6 +126,22 @@
         <source>The serial port %1 is gone</source>
         <translation>Die serielle Schnittstelle %1 ist nicht mehr vorhanden</translation>
     </message>
+    <message>
+        <source>The serial port %1 is in use by another program</source>
+        <translation>Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt</translation>
+    </message>
+    <message>
+        <source> (process %1)</source>
+        <translation> (Prozess %1)</translation>
+    </message>
+    <message>
+        <source> (%1, process %2)</source>
+        <translation> (%1, Prozess %2)</translation>
+    </message>
+    <message>
+        <source>The serial port %1 cannot be opened: %2. Only members of the group dialout may open serial ports</source>
+        <translation>Die serielle Schnittstelle %1 kann nicht geöffnet werden: %2. Nur Mitglieder der Gruppe dialout dürfen serielle Schnittstellen öffnen</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::DongleUsbHid</name>

@@ -180,6 +180,33 @@
     </message>
 </context>
 <context>
+    <name>Orvand::SingleInstance</name>
+    <message>
+        <source>The window of Telvix live ended before it answered.</source>
+        <translation>Das Fenster von Telvix live wurde beendet, bevor es geantwortet hat.</translation>
+    </message>
+    <message>
+        <source>It came from another user.</source>
+        <translation>Sie kam von einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>It did not come in whole.</source>
+        <translation>Sie kam nicht vollständig an.</translation>
+    </message>
+    <message>
+        <source>It is malformed.</source>
+        <translation>Sie ist fehlerhaft aufgebaut.</translation>
+    </message>
+    <message>
+        <source>The window is busy with the request of another start.</source>
+        <translation>Das Fenster bearbeitet schon die Anfrage eines anderen Starts.</translation>
+    </message>
+    <message>
+        <source>The open window of Telvix live refused a request: %1</source>
+        <translation>Das geöffnete Fenster von Telvix live hat eine Anfrage abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::StatusView</name>
     <message>
         <source>%1: </source>

@@ -1035,5 +1035,9 @@
         <source>No initialized memory card found. Please initialize memory card in measurement device first.</source>
         <translation>Keine initialisierte Speicherkarte gefunden. Bitte initialisieren Sie die Speicherkarte zuerst im Messgerät.</translation>
     </message>
+    <message>
+        <source>The TransmissionId could not be written to the result file %1.</source>
+        <translation>Die TransmissionId konnte nicht in die Ergebnisdatei %1 geschrieben werden.</translation>
+    </message>
 </context>
 </TS>

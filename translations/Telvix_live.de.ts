@@ -95,6 +95,38 @@
         <source>Allows changing output format from application. Default value is &quot;true&quot;.</source>
         <translation>Erlaubt, das Ausgabeformat im Programm zu ändern. Vorgabewert ist &quot;true&quot;.</translation>
     </message>
+    <message>
+        <source>The value &quot;%1&quot; of the option --%2 is neither true nor false.</source>
+        <translation>Der Wert &quot;%1&quot; der Option --%2 ist weder true noch false.</translation>
+    </message>
+    <message>
+        <source>The program that asked for a capture ended before the save.</source>
+        <translation>Das Programm, das eine Erfassung angefordert hat, wurde vor dem Speichern beendet.</translation>
+    </message>
+    <message>
+        <source>The capture for another program ended with the save.</source>
+        <translation>Die Erfassung für ein anderes Programm endete mit dem Speichern.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>The open window takes no option --%1.</source>
+        <translation>Das geöffnete Fenster nimmt keine Option --%1 an.</translation>
+    </message>
+    <message>
+        <source>of your choice</source>
+        <translation>nach Ihrer Wahl</translation>
+    </message>
+    <message>
+        <source>A capture for another program: format %1, file %2. One save ends it.</source>
+        <translation>Eine Erfassung für ein anderes Programm: Format %1, Datei %2. Ein Speichern beendet sie.</translation>
+    </message>
+    <message>
+        <source>The capture for another program was dismissed.</source>
+        <translation>Die Erfassung für ein anderes Programm wurde verworfen.</translation>
+    </message>
 </context>
 <context>
     <name>TelvixLiveWidget</name>
@@ -121,6 +153,14 @@
     <message>
         <source>Trend</source>
         <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

@@ -153,6 +153,7 @@ void OutputFileChooser::saveWithDialog(const QString &data, const QString &propo
     }
     reportSaved(chosen);
     setFileOrPath(chosen, true);
+    emit fileSaved(chosen);
 }
 
 void OutputFileChooser::reportSaved(const QString &fileName)
@@ -180,6 +181,7 @@ void OutputFileChooser::saveToFixedFile(const QString &data, const QString &file
         return;
     }
     reportSaved(fileName);
+    emit fileSaved(absolute);
     if (m_debugMode)
         showInformation(tr("Saving data to file %1 succeeded.").arg(absolute), QString());
     else

@@ -54,6 +54,8 @@ Q_SIGNALS:
     void ongoingUserAction(bool useraction);
     // A save's outcome for the status log: the file it went to, or why it did not.
     void statusMessageChanged(const QString &message);
+    // The data are in fileName, as a whole.
+    void fileSaved(const QString &fileName);
 
 public Q_SLOTS:
     // fromGui: the user switched it; only then is the choice remembered, and switching

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QCommandLineParser;
 class QCoreApplication;
@@ -20,6 +21,7 @@ class QTranslator;
 
 namespace Orvand {
 class ConnectionModelManager;
+class SingleInstance;
 class DataModelConverterManager;
 class OutputFileChooser;
 class OutputFormatChooser;
@@ -58,6 +60,19 @@ public:
     // without a display there is no box at all.
     void writeCommandLineTextsToConsole() const;
 
+    // Values given on the command line that the program cannot take, each named in a
+    // sentence: an unknown output format, a switch that is neither true nor false. The
+    // window warns about a format and goes on; without a window there is no going on.
+    QStringList unusableValues() const;
+    // Whether the command line asks for --about or --help, which a start answers itself.
+    // Builds nothing but a parser.
+    static bool asksForText(const QStringList &arguments);
+
+    // Later starts hand their command lines to this window: it comes to the front and
+    // takes the output format and file they give for one save, then returns to its own.
+    void takeJobsFrom(Orvand::SingleInstance *instance);
+    bool hasJob() const { return m_settingsBeforeJob.has_value(); }
+
     // Where the window goes so that it lies, frame included, within the available area
     // of one screen: the one it overlaps most, or the first (primary) one when it
     // overlaps none. A geometry saved on a larger screen, or the default one on a small
@@ -84,6 +99,13 @@ public:
     virtual void showInformation(const QString &text, const QString &informativeText) = 0;
     virtual void showWarning(const QString &text, const QString &informativeText) = 0;
     virtual void showDataPage() = 0;
+    // For the jobs of later starts; a window without them needs none of these.
+    virtual void raiseWindow() {}
+    // description tells what the job locks and that one save ends it; the user can
+    // dismiss the job from there.
+    virtual void showJob(const QString &description) { Q_UNUSED(description) }
+    virtual void hideJob() {}
+    virtual void appendToLog(const QString &text) { Q_UNUSED(text) }
 
 public Q_SLOTS:
     void showAboutRequested();
@@ -92,6 +114,8 @@ public Q_SLOTS:
     // A device that has just been opened brings its data to the front.
     void onErrorChanged(Orvand::ConnectionModel::ErrorType error,
                         Orvand::ConnectionModel::ActionType errorAction);
+    // The user lets the job of a later start go unsaved.
+    void dismissJob();
 
 protected:
     // The last step of building the window: restores its geometry, then applies the
@@ -112,18 +136,48 @@ private:
         OptionOutputFormatUsereditable,
     };
 
+    // What the output choosers hold, to return to after a job.
+    struct OutputSettings
+    {
+        int converterIndex = 0;
+        bool formatEditable = true;
+        QString fileOrPath;
+        bool fileEditable = true;
+        bool autogenerate = true;
+        QString baseName;
+        QString extension;
+    };
+
+    static QList<QCommandLineOption> optionsWithoutDescriptions();
     void setApplicationData();
     void addOptions();
     bool isSet(Option option) const;
+    bool isSet(const QCommandLineParser &parser, Option option) const;
     // The option is given with a non-empty value.
     bool hasValue(Option option) const;
     QString value(Option option) const;
     bool booleanValue(Option option) const;
+    bool hasValue(const QCommandLineParser &parser, Option option) const;
+    QString value(const QCommandLineParser &parser, Option option) const;
+    bool booleanValue(const QCommandLineParser &parser, Option option) const;
+    QStringList unusableValues(const QCommandLineParser &parser) const;
+    bool isKnownFormat(const QString &name) const;
     QString incorrectParametersText() const;
+    QString incorrectParametersText(const QString &error) const;
     void restoreGeometry();
-    void applyOutputFileOptions();
-    void applyOutputFormatOptions();
+    // Relative file names are taken from workingDirectory (empty: the program's own).
+    void applyOutputFileOptions(const QCommandLineParser &parser, const QString &workingDirectory);
+    void applyOutputFormatOptions(const QCommandLineParser &parser);
+    void setFormatEditable(bool editable);
     void installTranslator(const QString &catalogue);
+
+    void onJobRequested(const QStringList &arguments, const QString &workingDirectory);
+    // Why a later start's command line cannot be taken; empty when it can.
+    QString jobRefusal(const QCommandLineParser &parser) const;
+    QString jobDescription() const;
+    OutputSettings outputSettings() const;
+    void restoreOutputSettings(const OutputSettings &settings);
+    void endJob(const QString &logText);
 
     QCoreApplication *m_application; // not owned
     std::unique_ptr<QCommandLineParser> m_parser;
@@ -133,5 +187,8 @@ private:
     QList<QCommandLineOption> m_options;
     bool m_parseFailed = false;
     bool m_runEventLoop = true;
+    bool m_formatEditable = true;
+    Orvand::SingleInstance *m_instance = nullptr; // not owned
+    std::optional<OutputSettings> m_settingsBeforeJob;
     QList<QTranslator *> m_translators; // children of the application
 };

@@ -194,9 +194,21 @@ int TelvixZiv::runSingleStart(const QString &resultFile, const QString &singleSt
     if (QProcess::execute(program, arguments) == notStarted)
         return printError(tr("External application %1 could not be started.").arg(program));
     // The live-data program does not know the id; the office software matches its
-    // answer by it.
-    Telvix::stampTransmissionId(resultFile, transmissionId);
+    // answer by it, so an answer without it is no answer.
+    if (!Telvix::stampTransmissionId(resultFile, transmissionId))
+        return finishWithoutTransmissionId(resultFile, transmissionId);
     return 0;
+}
+
+int TelvixZiv::finishWithoutTransmissionId(const QString &resultFile, const QString &transmissionId)
+{
+    const QString message = tr("The TransmissionId could not be written to the result file %1.").arg(resultFile);
+    CustomerDatabaseConverterZivData report;
+    if (!report.openOutput(resultFile, QStringLiteral("SingleResult")))
+        return printError(message);
+    report.writeTransmissionId(transmissionId);
+    report.writeVersion();
+    return finishWithError(report, message);
 }
 
 int TelvixZiv::printError(const QString &message)

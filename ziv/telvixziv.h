@@ -39,6 +39,8 @@ private:
     // Returns the input file's TransmissionId.
     static QString writeHeaderOf(Telvix::CustomerDatabaseConverterZivData &report, const QString &inputFile);
     static int closeResult(Telvix::CustomerDatabaseConverterZivData &report);
+    // Replaces what the live-data program saved with a failure result that says why.
+    static int finishWithoutTransmissionId(const QString &resultFile, const QString &transmissionId);
     int storeCustomers(Telvix::CustomerDatabaseConverterZivData &report,
                        const Telvix::CustomerDatabaseConverterZivData &reader);
 };

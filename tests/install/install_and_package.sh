@@ -131,7 +131,10 @@ grep -q '<TransmissionState>STATE_OK</TransmissionState>' "$work/info.xml" || fa
 printf '<SingleStart TransmissionId="T-15"/>\n' > "$work/start.xml"
 result="$work/office folder/single result.xml"
 mkdir -p "$work/office folder"
-XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$bin/Telvix_ZIV" -O "$work/start.xml" "$result" \
+# A runtime folder of its own: no window of another run takes the job.
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
+    "$bin/Telvix_ZIV" -O "$work/start.xml" "$result" \
     > "$work/single.log" 2>&1 &
 ziv=$!
 background="$ziv"

@@ -72,6 +72,8 @@ void TstSingleMeasurement::consoleProgramStartsTheWindowForOneMeasurement()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A window of its own, never one of the tests that run beside.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
     ziv.setProcessEnvironment(environment);
     ziv.start(QStringLiteral(TELVIX_ZIV_PROGRAM), {QStringLiteral("-O"), start, result});
     QVERIFY(ziv.waitForStarted());

@@ -410,6 +410,25 @@ void TstTelvixLive::textsOnTheConsoleWithoutDisplay_data()
                                    << "Application called with incorrect parameters. Missing value after "
                                       "'--outputformat'.\n"
                                    << 1;
+    // Values that the program cannot take end it as a mistake does: a window that would
+    // warn and go on cannot come up.
+    QTest::newRow("unknown format")
+        << QStringList{"--outputformat", "PDF"} << "C.UTF-8" << QStringList()
+        << "Application called with incorrect parameters. The requested output format \"PDF\" is unknown. "
+           "Allowed output formats are: DATA1, CSV, ZIV.\n"
+        << 1;
+    QTest::newRow("neither true nor false")
+        << QStringList{"--outputfile", "x.xml", "--outputfile-usereditable", "maybe", "--outputformat-usereditable",
+                       "FALSE"}
+        << "C.UTF-8" << QStringList()
+        << "Application called with incorrect parameters. The value \"maybe\" of the option "
+           "--outputfile-usereditable is neither true nor false.\n"
+        << 1;
+    QTest::newRow("unknown format in German")
+        << QStringList{"--outputformat", "PDF"} << "de_DE.UTF-8" << QStringList()
+        << "Das Programm wurde mit fehlerhaften Parametern aufgerufen. Das angeforderte Ausgabeformat \"PDF\" ist "
+           "unbekannt. Erlaubte Ausgabeformate sind: DATA1, CSV, ZIV.\n"
+        << 1;
 }
 
 // Terminals, scripts and help2man get the texts on standard output, also where no

@@ -142,6 +142,7 @@ private Q_SLOTS:
     void portDisappearing();
     void openFailure_data();
     void openFailure();
+    void busyPort_data();
     void busyPort();
     void portWithoutRights();
 
@@ -586,21 +587,65 @@ void TestConnectionSerial::openFailure()
     verifyUsable(connection, simulator.portPath());
 }
 
+void TestConnectionSerial::busyPort_data()
+{
+    QTest::addColumn<bool>("otherProcess");
+    // Qt's own lock, as a second window of the program would meet it.
+    QTest::newRow("held by this program") << false;
+    // The lock file of another running program, which Qt's serial port respects.
+    QTest::newRow("held by another program") << true;
+}
+
+// A port that another program holds is reported as such, naming the holder: advice
+// about group rights would send the user the wrong way.
 void TestConnectionSerial::busyPort()
 {
+    QFETCH(bool, otherProcess);
     SimulatorProcess simulator;
     QVERIFY(simulator.start());
     const QString path = simulator.portPath();
     QSerialPort holder(path);
-    QVERIFY(holder.open(QIODevice::ReadWrite));
+    QProcess holdingProgram;
+    std::unique_ptr<QFile> lockFile;
+    qint64 holderId = QCoreApplication::applicationPid();
+    QString holderName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (otherProcess) {
+        // The first of the lock folders that Qt's serial port takes.
+        const QString lockFolder = QStringLiteral("/var/lock");
+        if (!QFileInfo(lockFolder).isWritable())
+            QSKIP("the lock folder is not writable here");
+        holdingProgram.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(holdingProgram.waitForStarted());
+        holderId = holdingProgram.processId();
+        holderName = QStringLiteral("sleep");
+        QString name = path.mid(5); // without "/dev/"
+        name.replace(QLatin1Char('/'), QLatin1Char('_'));
+        lockFile = std::make_unique<QFile>(lockFolder + QStringLiteral("/LCK..") + name);
+        QVERIFY(lockFile->open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        lockFile->write(QStringLiteral("%1\nsleep\n\n").arg(holderId).toLatin1());
+        lockFile->close();
+    } else {
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    }
+    const auto release = [&] {
+        holder.close();
+        if (lockFile)
+            lockFile->remove();
+        holdingProgram.kill();
+        holdingProgram.waitForFinished();
+    };
+    const auto releaseOnFailure = qScopeGuard(release);
 
     ConnectionSerial connection;
     QVERIFY(!connection.open(path));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(!connection.isOpen());
-    QCOMPARE(connection.statusMessage(), openFailureMessage(path));
+    QCOMPARE(connection.statusMessage(),
+             QStringLiteral("The serial port %1 is in use by another program (%2, process %3)")
+                 .arg(path, holderName)
+                 .arg(holderId));
 
-    holder.close();
+    release();
     verifyUsable(connection, path);
 }
 
@@ -622,7 +667,8 @@ void TestConnectionSerial::portWithoutRights()
             QSKIP("Running as root without the right to change the file-system user; "
                   "a port without rights cannot be simulated");
         QVERIFY(!connection.open(path));
-        expectedMessage = openFailureMessage(path);
+        expectedMessage = openFailureMessage(path) + QStringLiteral(". Only members of the group dialout may "
+                                                                    "open serial ports");
     }
     QVERIFY(::chmod(file.constData(), status.st_mode & 07777) == 0);
     QCOMPARE(connection.statusMessage(), expectedMessage);

@@ -67,6 +67,7 @@ private slots:
     void singleStartWithoutLiveProgram();
     void singleStartPassesTheResultFile_data();
     void singleStartPassesTheResultFile();
+    void singleStartResultThatCannotBeStamped();
     void singleStartProgramThatCannotStart();
 
 private:
@@ -532,32 +533,37 @@ void TestZivCommands::singleStartWithoutLiveProgram()
 void TestZivCommands::singleStartPassesTheResultFile_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<QByteArray>("expected"); // empty: the failure written before the start
+    QTest::addColumn<QByteArray>("expected"); // empty: a failure result, with errorText
+    QTest::addColumn<QString>("errorText");
     const auto saving = [](const char *document) {
         return QByteArray("printf '%s' '") + document + "' > \"$4\"\nexit 3\n";
     };
+    const QString noData = QStringLiteral("No data saved by external application.");
+    const QString noId = QStringLiteral("The TransmissionId could not be written to the result file %1.");
     // The live-data program leaves the id empty; the answer must carry the one asked with.
     QTest::newRow("saves a measurement")
         << saving("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\" Version=\"1.00\">saved</SingleResult>")
         << QByteArray("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"S-7 &amp; &lt;x&gt;\" "
-                      "Version=\"1.00\">saved</SingleResult>");
+                      "Version=\"1.00\">saved</SingleResult>")
+        << QString();
     QTest::newRow("saves a measurement without id")
         << saving("<?xml version=\"1.0\"?>\n<SingleResult xmlns=\"urn:ZIV-schema\"><a TransmissionId=\"\"/></SingleResult>")
         << QByteArray("<?xml version=\"1.0\"?>\n<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"S-7 &amp; "
-                      "&lt;x&gt;\"><a TransmissionId=\"\"/></SingleResult>");
-    QTest::newRow("saves something else")
-        << saving("<SingleResult>saved</SingleResult>") << QByteArray("<SingleResult>saved</SingleResult>");
+                      "&lt;x&gt;\"><a TransmissionId=\"\"/></SingleResult>")
+        << QString();
+    // An answer that cannot carry the id is one the office software cannot match.
+    QTest::newRow("saves something else") << saving("<SingleResult>saved</SingleResult>") << QByteArray() << noId;
     QTest::newRow("saves a broken document")
-        << saving("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\">sa")
-        << QByteArray("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\">sa");
-    QTest::newRow("saves nothing") << QByteArray("exit 0\n") << QByteArray();
-    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << QByteArray();
+        << saving("<SingleResult xmlns=\"urn:ZIV-schema\" TransmissionId=\"\">sa") << QByteArray() << noId;
+    QTest::newRow("saves nothing") << QByteArray("exit 0\n") << QByteArray() << noData;
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << QByteArray() << noData;
 }
 
 void TestZivCommands::singleStartPassesTheResultFile()
 {
     QFETCH(QByteArray, script);
     QFETCH(QByteArray, expected);
+    QFETCH(QString, errorText);
     const QString bin = path(QStringLiteral("program folder"));
     QVERIFY(QDir().mkpath(bin));
     QVERIFY(QFile::copy(QStringLiteral(TELVIX_ZIV_PROGRAM), bin + QStringLiteral("/Telvix_ZIV")));
@@ -570,11 +576,11 @@ void TestZivCommands::singleStartPassesTheResultFile()
     const QString resultFile = path(QStringLiteral("result folder/single result.xml"));
     QVERIFY(QDir().mkpath(QFileInfo(resultFile).path()));
     const Run result = run({QStringLiteral("-O"), start, resultFile}, {}, bin + QStringLiteral("/Telvix_ZIV"));
-    QCOMPARE(result.exitCode, 0);
-    QVERIFY(result.err.isEmpty());
     QCOMPARE(QString::fromUtf8(readFile(bin + QStringLiteral("/arguments"))),
              QStringLiteral("[--outputformat][ZIV][--outputfile][%1]").arg(resultFile));
     if (!expected.isEmpty()) {
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.err.isEmpty());
         QCOMPARE(readFile(resultFile), expected);
         return;
     }
@@ -582,8 +588,31 @@ void TestZivCommands::singleStartPassesTheResultFile()
     QCOMPARE(root.tagName(), QStringLiteral("SingleResult"));
     QCOMPARE(root.attribute(QStringLiteral("TransmissionId")), QStringLiteral("S-7 & <x>"));
     QCOMPARE(statusOf(root), QStringLiteral("STATE_ERROR"));
-    QCOMPARE(childText(root, QStringLiteral("ErrorText")), QStringLiteral("No data saved by external application."));
+    QCOMPARE(childText(root, QStringLiteral("ErrorText")), errorText.arg(resultFile));
     QVERIFY(!child(root, QStringLiteral("Instrument")).isNull());
+    // Only the pre-written "nothing saved" is the live-data program's own answer.
+    const bool stampFailed = errorText != QStringLiteral("No data saved by external application.");
+    QCOMPARE(result.exitCode, stampFailed ? 1 : 0);
+    QCOMPARE(QString::fromUtf8(result.err), stampFailed ? errorText.arg(resultFile) + QLatin1Char('\n') : QString());
+}
+
+// The live-data program leaves something in the result file's place that nothing can
+// write to: no result at all, so the run must not pass for a success.
+void TestZivCommands::singleStartResultThatCannotBeStamped()
+{
+    const QString bin = path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QFile::copy(QStringLiteral(TELVIX_ZIV_PROGRAM), bin + QStringLiteral("/Telvix_ZIV")));
+    const QString live = bin + QStringLiteral("/Telvix_live");
+    QVERIFY(writeFile(live, "#!/bin/sh\nrm -f \"$4\" && mkdir \"$4\"\n"));
+    QVERIFY(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(path(QStringLiteral("start.xml")), "<SingleStart TransmissionId=\"S-2\"/>"));
+    const QString resultFile = path(QStringLiteral("single.xml"));
+    const Run result = run({QStringLiteral("-O"), QStringLiteral("start.xml"), resultFile}, {},
+                           bin + QStringLiteral("/Telvix_ZIV"));
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("The TransmissionId could not be written to the result file %1.\n").arg(resultFile));
 }
 
 void TestZivCommands::singleStartProgramThatCannotStart()

@@ -1,6 +1,7 @@
 #include "connectionserial.h"
 
 #include "receivedtext.h"
+#include "serialportholder.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -130,14 +131,32 @@ ConnectionModel::ErrorType ConnectionSerial::doOpen(const QString &address)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        // The error says only that access failed; Qt knows whether the port is missing,
-        // busy or forbidden.
-        setStatusMessage(tr("The serial port %1 cannot be opened: %2").arg(address, m_port.errorString()),
-                         address);
+        // The error says only that access failed; the message tells what to do about it.
+        setStatusMessage(openFailureText(address), address);
         return ErrorDeviceAccess;
     }
     m_identifyPending = true;
     return ErrorNone;
+}
+
+QString ConnectionSerial::openFailureText(const QString &address) const
+{
+    // Qt reports a port that another program has locked as a permission error too; group
+    // rights would not help there.
+    if (m_port.error() == QSerialPort::PermissionError) {
+        if (const std::optional<SerialPortHolder> holder = serialPortHolder(address)) {
+            const QString text = tr("The serial port %1 is in use by another program").arg(address);
+            if (holder->program.isEmpty())
+                return text + tr(" (process %1)").arg(holder->processId);
+            return text + tr(" (%1, process %2)").arg(holder->program).arg(holder->processId);
+        }
+        if (serialPortForbidden(address)) {
+            return tr("The serial port %1 cannot be opened: %2. Only members of the group dialout may "
+                      "open serial ports")
+                .arg(address, m_port.errorString());
+        }
+    }
+    return tr("The serial port %1 cannot be opened: %2").arg(address, m_port.errorString());
 }
 
 ConnectionModel::ErrorType ConnectionSerial::doClose()

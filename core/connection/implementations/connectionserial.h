@@ -49,6 +49,8 @@ protected:
 
 private:
     void closePort();
+    // Why the port did not open, and where it helps, what to do about it.
+    QString openFailureText(const QString &address) const;
     Arrival waitForPiece(QByteArray &buffer);
     // The port vanished under the open device (a pulled USB-serial cable, a pseudo-
     // terminal whose other end closed): Qt reports a removed device, or a port that
