@@ -44,36 +44,36 @@ QString DataView::applicationTitle(const Telvix::DataItem &item)
     return QCoreApplication::translate("capbDescription", name.toUtf8().constData());
 }
 
+QList<DataView::Page> DataView::pages(const QList<Telvix::DataItem> &items)
+{
+    QList<Page> pages;
+    if (items.isEmpty())
+        return pages;
+    pages.append(Page{tr("Device Informations"), {}});
+    for (Telvix::DataItem item : items) {
+        if (item.id == PlainDataModel::applicationItemId) {
+            pages.append(Page{applicationTitle(item), {}});
+            continue;
+        }
+        if (item.id == PlainDataModel::statusItemId)
+            continue;
+        item.name = displayName(item);
+        pages.last().items.append(item);
+    }
+    return pages;
+}
+
 void DataView::onDataChanged()
 {
     if (!m_updatesActive)
         return;
-    const QList<Telvix::DataItem> items = m_dataModel->sortedByIndex();
-    int blocks = 0;
-    for (const Telvix::DataItem &item : items) {
-        if (item.id == PlainDataModel::applicationItemId)
-            ++blocks;
+    const QList<Page> shown = pages(m_dataModel->sortedByIndex());
+    if (pageCount() != shown.size() || shown.isEmpty())
+        setPageCount(int(shown.size()));
+    for (int page = 0; page < shown.size(); ++page) {
+        setPageTitle(page, shown.at(page).title);
+        setPageData(page, shown.at(page).items);
     }
-    if (pageCount() != blocks + 1 || items.isEmpty())
-        setPageCount(blocks + 1);
-    if (items.isEmpty())
-        return;
-
-    setPageTitle(0, tr("Device Informations"));
-    int page = 0;
-    QList<Telvix::DataItem> group;
-    for (Telvix::DataItem item : items) {
-        if (item.id == PlainDataModel::applicationItemId) {
-            setPageData(page, group);
-            ++page;
-            group.clear();
-            setPageTitle(page, applicationTitle(item));
-        }
-        item.name = displayName(item);
-        if (item.id != PlainDataModel::applicationItemId && item.id != PlainDataModel::statusItemId)
-            group.append(item);
-    }
-    setPageData(page, group);
 }
 
 } // namespace Orvand

@@ -123,7 +123,6 @@ private:
     void restoreGeometry();
     void applyOutputFileOptions();
     void applyOutputFormatOptions();
-    void installTranslator(const QString &catalogue);
 
     QCoreApplication *m_application; // not owned
     std::unique_ptr<QCommandLineParser> m_parser;
