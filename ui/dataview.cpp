@@ -44,15 +44,15 @@ QString DataView::applicationTitle(const Telvix::DataItem &item)
     return QCoreApplication::translate("capbDescription", name.toUtf8().constData());
 }
 
-QList<DataView::Page> DataView::pages(const QList<Telvix::DataItem> &items)
+QList<DataView::Group> DataView::groups(const QList<Telvix::DataItem> &items)
 {
-    QList<Page> pages;
+    QList<Group> pages;
     if (items.isEmpty())
         return pages;
-    pages.append(Page{tr("Device Informations"), {}});
+    pages.append(Group{tr("Device Informations"), {}});
     for (Telvix::DataItem item : items) {
         if (item.id == PlainDataModel::applicationItemId) {
-            pages.append(Page{applicationTitle(item), {}});
+            pages.append(Group{applicationTitle(item), {}});
             continue;
         }
         if (item.id == PlainDataModel::statusItemId)
@@ -67,7 +67,7 @@ void DataView::onDataChanged()
 {
     if (!m_updatesActive)
         return;
-    const QList<Page> shown = pages(m_dataModel->sortedByIndex());
+    const QList<Group> shown = groups(m_dataModel->sortedByIndex());
     if (pageCount() != shown.size() || shown.isEmpty())
         setPageCount(int(shown.size()));
     for (int page = 0; page < shown.size(); ++page) {

@@ -31,14 +31,14 @@ public:
     // Item names are already translated.
     virtual void setPageData(int page, const QList<Telvix::DataItem> &items) = 0;
 
-    struct Page
+    struct Group
     {
         QString title;
         QList<Telvix::DataItem> items; // names translated
     };
-    // The pages of an answer's items in line order: the device information first, then
+    // An answer's items in line order as pages: the device information first, then
     // one page per measurement block; an answer without items has no pages.
-    static QList<Page> pages(const QList<Telvix::DataItem> &items);
+    static QList<Group> groups(const QList<Telvix::DataItem> &items);
 
     // The cell's content: value and unit in large bold type, the value escaped.
     static QString cellRichText(const Telvix::DataItem &item);

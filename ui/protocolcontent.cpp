@@ -120,8 +120,8 @@ ProtocolContent ProtocolCollector::collect(const Telvix::DataMultiHash &data, co
     content.printedAt = QDateTime::currentDateTime();
     collectInstrument(data, content);
 
-    const QList<DataView::Page> pages = DataView::pages(Telvix::sortedByIndex(data));
-    for (const DataView::Page &page : pages) {
+    const QList<DataView::Group> pages = DataView::groups(Telvix::sortedByIndex(data));
+    for (const DataView::Group &page : pages) {
         ProtocolSection section{page.title, {}};
         // A line without a value says nothing on paper.
         for (const Telvix::DataItem &item : page.items) {

@@ -135,14 +135,17 @@ QImage TrendView::titledImage(const QImage &plots) const
     font.setBold(true);
     const QFontMetrics metrics(font);
     const int margin = metrics.height() / 2;
-    const int titleHeight = metrics.height() + 2 * margin;
-    const int width = std::max(plots.width(), metrics.horizontalAdvance(title) + 2 * margin);
-    QImage image(width, plots.height() + titleHeight, QImage::Format_RGB32);
+    // As wide as the plots; a long title wraps.
+    const QRect textRect = metrics.boundingRect(QRect(0, 0, std::max(plots.width() - 2 * margin, 1), 100000),
+                                                Qt::TextWordWrap | Qt::AlignLeft, title);
+    const int titleHeight = textRect.height() + 2 * margin;
+    QImage image(plots.width(), plots.height() + titleHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(margin, 0, width - 2 * margin, titleHeight), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawText(QRect(margin, margin, plots.width() - 2 * margin, textRect.height()),
+                     Qt::TextWordWrap | Qt::AlignLeft, title);
     painter.drawImage(0, titleHeight, plots);
     return image;
 }
