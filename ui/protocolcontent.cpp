@@ -59,7 +59,10 @@ QString newestValue(const Telvix::DataMultiHash &data, int id)
 
 ProtocolRow rowOf(const Telvix::DataItem &item)
 {
-    return ProtocolRow{item.name, ProtocolCollector::localeValue(item.value), Telvix::unitText(item.unit)};
+    // Versions and serial numbers look like numbers but are names.
+    const QString value = item.dataType == Telvix::DataTypeDeviceInfo ? item.value.trimmed()
+                                                                      : ProtocolCollector::localeValue(item.value);
+    return ProtocolRow{item.name, value, Telvix::unitText(item.unit)};
 }
 
 } // namespace

@@ -27,7 +27,8 @@ constexpr qreal chartHeightMm = 56;
 // of its points.
 constexpr int chartSlices = 400;
 // Tick steps a clock reads at a glance, in milliseconds.
-const qint64 timeTickSteps[] = {15 * 1000,      30 * 1000,      60 * 1000,      2 * 60 * 1000,
+const qint64 timeTickSteps[] = {1000,           2 * 1000,       5 * 1000,       10 * 1000,
+                                15 * 1000,      30 * 1000,      60 * 1000,      2 * 60 * 1000,
                                 5 * 60 * 1000,  10 * 60 * 1000, 15 * 60 * 1000, 20 * 60 * 1000,
                                 30 * 60 * 1000, 60 * 60 * 1000, 2 * 60 * 60 * 1000};
 constexpr int maxTimeIntervals = 6;

@@ -44,8 +44,11 @@ inline Telvix::DataMultiHash probeDataSet()
         probeItem(5, 9, QStringLiteral("Temperature 1"), QStringLiteral("-3.5"), Telvix::UnitDegreeCelsius),
     };
     Telvix::DataMultiHash set;
-    for (const Telvix::DataItem &item : items)
+    for (Telvix::DataItem item : items) {
+        if (item.index < 7)
+            item.dataType = Telvix::DataTypeDeviceInfo;
         set.insert(item.id, item);
+    }
     return set;
 }
 
