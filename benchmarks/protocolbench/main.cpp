@@ -1,6 +1,7 @@
-// Times building and writing the protocol of the demo's two-program answer with one
-// hour of trend (7200 answers at the 500 ms poll) for every value it measures, and
-// prints the time and the PDF's size. Run offscreen: QT_QPA_PLATFORM=offscreen.
+// Times building and writing the protocol of the demo's answers with one hour of trend
+// (7200 answers at the 500 ms poll, the two recorded answers in turn as the serial
+// simulator sends them: 23 values in three programs), and prints the time and the
+// PDF's size. Run offscreen: QT_QPA_PLATFORM=offscreen.
 #include "protocoldata.h"
 #include "protocoldocument.h"
 
@@ -18,8 +19,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const Telvix::DataMultiHash data = parsedAnswer("measurement_KorontaSTX.txt");
     Orvand::TrendRecorder recorder;
-    recordTrend(recorder, data, QDateTime::currentMSecsSinceEpoch() - 3600 * 1000,
-                Orvand::TrendRecorder::defaultMaxAnswers);
+    recordTrend(recorder, {parsedAnswer("measurement_Dust.txt"), data},
+                QDateTime::currentMSecsSinceEpoch() - 3600 * 1000, Orvand::TrendRecorder::defaultMaxAnswers);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("protocol.pdf"));
 

@@ -52,20 +52,24 @@ inline Telvix::DataMultiHash probeDataSet()
     return set;
 }
 
-// answers answers every 500 ms from start; every number of the answer wanders around
-// its value, with the decimals the instrument sent.
-inline void recordTrend(Orvand::TrendRecorder &recorder, const Telvix::DataMultiHash &data, qint64 start,
+// answers answers every 500 ms from start, from the data sets in turn (as an instrument
+// that switches programs sends them); every number wanders around its value, with the
+// decimals the instrument sent.
+inline void recordTrend(Orvand::TrendRecorder &recorder, const QList<Telvix::DataMultiHash> &sets, qint64 start,
                         int answers)
 {
-    const QList<Telvix::DataItem> items = Telvix::sortedByIndex(data);
+    QList<QList<Telvix::DataItem>> answersInTurn;
+    for (const Telvix::DataMultiHash &set : sets)
+        answersInTurn.append(Telvix::sortedByIndex(set));
     for (int answer = 0; answer < answers; ++answer) {
-        QList<Telvix::DataItem> varied = items;
+        QList<Telvix::DataItem> varied = answersInTurn.at(answer % answersInTurn.size());
         for (Telvix::DataItem &item : varied) {
             double number = 0;
             if (!Orvand::TrendRecorder::numericValue(item.value, &number))
                 continue;
-            const int point = item.value.indexOf(QLatin1Char('.'));
-            const int decimals = point < 0 ? 0 : int(item.value.trimmed().size() - item.value.trimmed().indexOf(QLatin1Char('.')) - 1);
+            const QString text = item.value.trimmed();
+            const int point = text.indexOf(QLatin1Char('.'));
+            const int decimals = point < 0 ? 0 : int(text.size() - point - 1);
             const double wave = 1 + 0.1 * qSin(answer / 300.0 + item.id) + 0.02 * qCos(answer / 7.0);
             item.value = QString::number(number * wave, 'f', decimals);
         }

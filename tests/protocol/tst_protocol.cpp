@@ -175,7 +175,7 @@ void TestProtocol::textIsTheExpectedOne()
                                                                        : parsedAnswer("measurement_KorontaSTX.txt");
     Orvand::TrendRecorder recorder;
     if (trend)
-        recordTrend(recorder, set, trendStart, 120);
+        recordTrend(recorder, {set}, trendStart, 120);
     const QString file = m_work.filePath(QStringLiteral("protocol.pdf"));
     QString error;
     QVERIFY2(Orvand::ProtocolDocument(fixedContent(set, trend ? &recorder : nullptr)).writePdf(file, &error),
@@ -225,12 +225,13 @@ void TestProtocol::paperFollowsTheLocale()
 
 void TestProtocol::hourOfTrendSpansPagesWithoutSplitting()
 {
-    // Both programs of the serial answer, an hour of answers.
+    // The serial instrument's answers in turn, three programs, an hour of answers.
     const Telvix::DataMultiHash set = parsedAnswer("measurement_KorontaSTX.txt");
     Orvand::TrendRecorder recorder;
-    recordTrend(recorder, set, trendStart, Orvand::TrendRecorder::defaultMaxAnswers);
+    recordTrend(recorder, {parsedAnswer("measurement_Dust.txt"), set}, trendStart,
+                Orvand::TrendRecorder::defaultMaxAnswers);
     const Orvand::ProtocolContent content = fixedContent(set, &recorder);
-    QVERIFY(content.charts.size() > 15);
+    QCOMPARE(content.charts.size(), 23);
     const QString file = m_work.filePath(QStringLiteral("long.pdf"));
     QVERIFY(Orvand::ProtocolDocument(content).writePdf(file));
 
