@@ -243,10 +243,6 @@
         <translation>Verlauf von %1 bis %2</translation>
     </message>
     <message>
-        <source>Technician</source>
-        <translation>Techniker</translation>
-    </message>
-    <message>
         <source>Date, signature of the technician</source>
         <translation>Datum, Unterschrift des Technikers</translation>
     </message>

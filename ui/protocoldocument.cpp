@@ -2,7 +2,6 @@
 
 #include "trendview.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -281,19 +280,20 @@ void ProtocolDocument::addCharts(QList<Block> &list, QPainter &painter, qreal wi
 
 void ProtocolDocument::addSignatures(QList<Block> &list, QPainter &painter, qreal width) const
 {
-    const qreal labelHeight = textHeight(painter, m_fonts.small, width, tr("Technician"));
+    const QList<QString> labels = {tr("Date, signature of the technician"), tr("Date, signature of the customer")};
+    const qreal half = (width - mm(16)) / 2;
+    const qreal labelHeight = std::max(textHeight(painter, m_fonts.small, half, labels.at(0)),
+                                       textHeight(painter, m_fonts.small, half, labels.at(1)));
     Block block;
     block.height = mm(22) + labelHeight;
     block.paint = [=](QPainter &p, qreal top) {
-        const qreal half = (width - mm(16)) / 2;
         const qreal line = top + mm(20);
-        const QList<QString> labels = {tr("Date, signature of the technician"), tr("Date, signature of the customer")};
         qreal left = 0;
         p.setFont(m_fonts.small);
         for (const QString &label : labels) {
             p.setPen(QPen(Qt::black, mm(0.25)));
             p.drawLine(QPointF(left, line), QPointF(left + half, line));
-            p.drawText(QRectF(left, line + mm(1), half, labelHeight), Qt::AlignLeft, label);
+            p.drawText(QRectF(left, line + mm(1), half, labelHeight), Qt::TextWordWrap | Qt::AlignLeft, label);
             left += half + mm(16);
         }
     };
@@ -510,22 +510,6 @@ bool ProtocolDocument::writePdf(const QString &fileName, QString *errorString) c
         return false;
     }
     return true;
-}
-
-QByteArray ProtocolDocument::pdf() const
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setPageSize(defaultPageSize());
-        writer.setTitle(tr("Measurement protocol"));
-        writer.setCreator(m_content.programName);
-        paint(&writer);
-    }
-    return bytes;
 }
 
 } // namespace Orvand

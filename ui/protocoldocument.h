@@ -41,8 +41,6 @@ public:
     // Writes the whole PDF under a temporary name and puts it in place only once it is
     // complete, so that a failure leaves nothing half-written; errorString says why.
     bool writePdf(const QString &fileName, QString *errorString = nullptr) const;
-    // The same PDF in memory (for measuring and tests).
-    QByteArray pdf() const;
 
 private:
     struct Block
