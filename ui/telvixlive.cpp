@@ -3,11 +3,11 @@
 #include "connectionmodelmanager.h"
 #include "consoleoutput.h"
 #include "datamodelconvertermanager.h"
+#include "livecatalogues.h"
 #include "livestructureddatamodel.h"
 #include "organization.h"
 #include "outputfilechooser.h"
 #include "outputformatchooser.h"
-#include "livecatalogues.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
