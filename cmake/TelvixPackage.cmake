@@ -22,8 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TELVIX_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as a plugin at run time, so the library scan cannot see it: the probe
-# database needs Qt's SQLite driver.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite")
+# database needs Qt's SQLite driver. The protocol is set in DejaVu Sans, found by name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, fonts-dejavu-core")
 # probesim starts a bus of its own.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dbus-daemon")
 # The programs' own library lives beside them in a private folder.

@@ -7,6 +7,7 @@
 #include "outputfilechooserwidget.h"
 #include "outputformatchooserwidget.h"
 #include "outputpreviewwidget.h"
+#include "protocolwidget.h"
 #include "rawdataviewwidget.h"
 #include "statusviewwidget.h"
 #include "trendviewwidget.h"
@@ -92,6 +93,8 @@ void TelvixLiveWidget::buildWindow()
     m_preview = std::make_unique<Orvand::OutputPreviewWidget>(converterManager());
     m_statusView = std::make_unique<Orvand::StatusViewWidget>(connectionManager());
     m_trendView = std::make_unique<Orvand::TrendViewWidget>(dataModel());
+    m_protocol = std::make_unique<Orvand::ProtocolWidget>(dataModel(), m_trendView.get());
+    connect(m_protocol.get(), &Orvand::Protocol::statusLine, m_statusView.get(), &Orvand::StatusView::appendLine);
 
     m_tabs->addTab(devicesPage(), tr("Devices"));
     m_dataPageIndex = m_tabs->addTab(dataPage(), tr("Data"));
@@ -132,6 +135,7 @@ QWidget *TelvixLiveWidget::dataPage()
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_clipboardOutput->copyButton());
     buttons->addWidget(m_fileChooser->saveButton());
+    buttons->addWidget(m_protocol->protocolButton());
     layout->addLayout(buttons);
     return page;
 }
@@ -142,6 +146,7 @@ QWidget *TelvixLiveWidget::outputOptionsPage()
     auto *options = new QVBoxLayout;
     options->addWidget(m_formatChooser->widget());
     options->addWidget(m_fileChooser->optionsWidget());
+    options->addWidget(m_protocol->optionsWidget());
     options->addStretch();
     // Fixed shares keep the columns still while the texts beside them change.
     auto *layout = new QHBoxLayout(page);

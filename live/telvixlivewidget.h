@@ -19,6 +19,7 @@ class OutputClipboardWidget;
 class OutputFileChooserWidget;
 class OutputFormatChooserWidget;
 class OutputPreviewWidget;
+class ProtocolWidget;
 class RawDataViewWidget;
 class StatusViewWidget;
 class TrendViewWidget;
@@ -47,6 +48,7 @@ public:
     Orvand::OutputPreviewWidget *preview() const { return m_preview.get(); }
     Orvand::StatusViewWidget *statusView() const { return m_statusView.get(); }
     Orvand::TrendViewWidget *trendView() const { return m_trendView.get(); }
+    Orvand::ProtocolWidget *protocol() const { return m_protocol.get(); }
 
     void showWindow() override;
     void resizeWindow(const QSize &size) override;
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<Orvand::OutputPreviewWidget> m_preview;
     std::unique_ptr<Orvand::StatusViewWidget> m_statusView;
     std::unique_ptr<Orvand::TrendViewWidget> m_trendView;
+    std::unique_ptr<Orvand::ProtocolWidget> m_protocol;
     int m_dataPageIndex = 0;
     QWidget *m_jobBar = nullptr;    // in m_mainWindow's status bar
     QLabel *m_jobLabel = nullptr;   // in m_jobBar

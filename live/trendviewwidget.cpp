@@ -117,7 +117,8 @@ int TrendViewWidget::plottedPointCount(int quantity) const
 void TrendViewWidget::addQuantity(int quantity)
 {
     Plot plot;
-    plot.colour = QColor::fromHsv((quantity * 67) % 360, 220, 190);
+    plot.quantity = quantity;
+    plot.colour = seriesColour(quantity, 0);
     plot.chart = new QChart;
     plot.chart->legend()->hide();
     plot.chart->legend()->setAlignment(Qt::AlignTop);
@@ -179,8 +180,7 @@ QLineSeries *TrendViewWidget::startLine(Plot &plot)
     auto *line = new QLineSeries;
     const int index = plot.lines.size();
     const int styles = int(sizeof(lineStyles) / sizeof(lineStyles[0]));
-    line->setPen(QPen(index == 0 ? plot.colour : plot.colour.darker(100 + 50 * (index % 3)), 2,
-                      lineStyles[index % styles]));
+    line->setPen(QPen(seriesColour(plot.quantity, index), 2, lineStyles[index % styles]));
     plot.chart->addSeries(line);
     line->attachAxis(plot.timeAxis);
     line->attachAxis(plot.valueAxis);

@@ -72,6 +72,7 @@ private:
         QtCharts::QValueAxis *valueAxis = nullptr;
         QList<QtCharts::QLineSeries *> lines; // never empty; one per series of the quantity
         QColor colour;
+        int quantity = -1;
         double low = 0;
         double high = 0;
         bool hasValues = false;

@@ -166,6 +166,218 @@
     </message>
 </context>
 <context>
+    <name>Orvand::Protocol</name>
+    <message>
+        <source>Can&apos;t write the protocol to %1: %2</source>
+        <translation>Das Protokoll kann nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved the protocol to %1</source>
+        <translation>Protokoll nach %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the protocol to %1.</source>
+        <translation>Das Protokoll kann nicht nach %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1: Protocol: %2.</source>
+        <translation>%1: Protokoll: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Orvand::ProtocolCollector</name>
+    <message>
+        <source>serial number %1</source>
+        <translation>Seriennummer %1</translation>
+    </message>
+    <message>
+        <source>firmware %1</source>
+        <translation>Firmware %1</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Brennstoff</translation>
+    </message>
+</context>
+<context>
+    <name>Orvand::ProtocolDocument</name>
+    <message>
+        <source>Phone: %1</source>
+        <translation>Telefon: %1</translation>
+    </message>
+    <message>
+        <source>E-mail: %1</source>
+        <translation>E-Mail: %1</translation>
+    </message>
+    <message>
+        <source>Measurement protocol</source>
+        <translation>Messprotokoll</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Kunde</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Messort</translation>
+    </message>
+    <message>
+        <source>Appliance</source>
+        <translation>Feuerstätte</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Messgerät</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Messgröße</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Trend on %1 from %2 to %3</source>
+        <translation>Verlauf am %1 von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>Trend from %1 to %2</source>
+        <translation>Verlauf von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Date, signature of the technician</source>
+        <translation>Datum, Unterschrift des Technikers</translation>
+    </message>
+    <message>
+        <source>Date, signature of the customer</source>
+        <translation>Datum, Unterschrift des Kunden</translation>
+    </message>
+    <message>
+        <source>Printed %1</source>
+        <translation>Gedruckt %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>The protocol could not be laid out.</source>
+        <translation>Das Protokoll konnte nicht gesetzt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Orvand::ProtocolWidget</name>
+    <message>
+        <source>Protocol...</source>
+        <translation>Protokoll...</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Print the measurement or save it as PDF</source>
+        <translation>Die Messung drucken oder als PDF speichern</translation>
+    </message>
+    <message>
+        <source>Company:</source>
+        <translation>Firma:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Anschrift:</translation>
+    </message>
+    <message>
+        <source>Phone:</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>Measurement protocol</source>
+        <translation>Messprotokoll</translation>
+    </message>
+    <message>
+        <source>Trend charts of the ticked values</source>
+        <translation>Verlaufsdiagramme der angehakten Werte</translation>
+    </message>
+    <message>
+        <source>Customer:</source>
+        <translation>Kunde:</translation>
+    </message>
+    <message>
+        <source>Customer&apos;s address:</source>
+        <translation>Anschrift des Kunden:</translation>
+    </message>
+    <message>
+        <source>Site:</source>
+        <translation>Messort:</translation>
+    </message>
+    <message>
+        <source>Site address:</source>
+        <translation>Anschrift des Messorts:</translation>
+    </message>
+    <message>
+        <source>Appliance or fireplace:</source>
+        <translation>Feuerstätte oder Anlage:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Bemerkung:</translation>
+    </message>
+    <message>
+        <source>Preview...</source>
+        <translation>Vorschau...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Als PDF speichern...</translation>
+    </message>
+    <message>
+        <source>The protocol could not be printed.</source>
+        <translation>Das Protokoll konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>No printer is installed.</source>
+        <translation>Es ist kein Drucker eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Set up a printer in the system&apos;s settings, or save the protocol as PDF.</source>
+        <translation>Richten Sie einen Drucker in den Systemeinstellungen ein oder speichern Sie das Protokoll als PDF.</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+</context>
+<context>
     <name>Orvand::RawDataViewWidget</name>
     <message>
         <source>Raw Data</source>
@@ -288,6 +500,18 @@
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1, %2 to %3</source>
+        <translation>%1, %2 bis %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 to %3 %4</source>
+        <translation>%1 %2 bis %3 %4</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -66,42 +66,42 @@ void DataView::onPageOpenedByUser(int page)
         storeSetting(openPageKey, page);
 }
 
-void DataView::onDataChanged()
+QList<DataView::Group> DataView::groups(const QList<Telvix::DataItem> &items)
 {
-    if (!m_updatesActive)
-        return;
-    const QList<Telvix::DataItem> items = m_dataModel->sortedByIndex();
-    int blocks = 0;
-    for (const Telvix::DataItem &item : items) {
-        if (item.id == PlainDataModel::applicationItemId)
-            ++blocks;
-    }
-    const bool newPages = pageCount() != blocks + 1 || items.isEmpty();
-    if (newPages)
-        setPageCount(blocks + 1);
+    QList<Group> pages;
     if (items.isEmpty())
-        return;
-
-    setPageTitle(0, tr("Device Informations"));
-    int page = 0;
-    QList<Telvix::DataItem> group;
+        return pages;
+    pages.append(Group{tr("Device Informations"), {}});
     for (Telvix::DataItem item : items) {
         if (item.id == PlainDataModel::applicationItemId) {
-            setPageData(page, group);
-            ++page;
-            group.clear();
-            setPageTitle(page, applicationTitle(item));
+            pages.append(Group{applicationTitle(item), {}});
+            continue;
         }
         // A line without a name and without a value (the answer's closing "0;") says
         // nothing; a cell "(ID 0)" with nothing in it only puzzles.
         const bool saysNothing = item.name.isEmpty() && item.value.trimmed().isEmpty();
+        if (item.id == PlainDataModel::statusItemId || saysNothing)
+            continue;
         item.name = displayName(item);
-        if (item.id != PlainDataModel::applicationItemId && item.id != PlainDataModel::statusItemId && !saysNothing)
-            group.append(item);
+        pages.last().items.append(item);
     }
-    setPageData(page, group);
+    return pages;
+}
+
+void DataView::onDataChanged()
+{
+    if (!m_updatesActive)
+        return;
+    const QList<Group> shown = groups(m_dataModel->sortedByIndex());
+    const bool newPages = pageCount() != shown.size() || shown.isEmpty();
     if (newPages)
-        setOpenPage(std::min(preferredOpenPage(), blocks));
+        setPageCount(int(shown.size()));
+    for (int page = 0; page < shown.size(); ++page) {
+        setPageTitle(page, shown.at(page).title);
+        setPageData(page, shown.at(page).items);
+    }
+    if (newPages && !shown.isEmpty())
+        setOpenPage(std::min(preferredOpenPage(), int(shown.size()) - 1));
 }
 
 } // namespace Orvand

@@ -34,6 +34,15 @@ public:
     // Unfolds that page; a page the user opens goes to onPageOpenedByUser instead.
     virtual void setOpenPage(int page) = 0;
 
+    struct Group
+    {
+        QString title;
+        QList<Telvix::DataItem> items; // names translated
+    };
+    // An answer's items in line order as pages: the device information first, then
+    // one page per measurement block; an answer without items has no pages.
+    static QList<Group> groups(const QList<Telvix::DataItem> &items);
+
     // The cell's content: value and unit in large bold type, the value escaped.
     static QString cellRichText(const Telvix::DataItem &item);
     // An item's name as every view shows it: translated, or its id when the

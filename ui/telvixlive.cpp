@@ -3,12 +3,12 @@
 #include "connectionmodelmanager.h"
 #include "consoleoutput.h"
 #include "datamodelconvertermanager.h"
+#include "livecatalogues.h"
 #include "livestructureddatamodel.h"
 #include "organization.h"
 #include "outputfilechooser.h"
 #include "outputformatchooser.h"
 #include "singleinstance.h"
-#include "translationcatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTranslator>
 #include <QVariant>
 
 #include <cstdio>
@@ -517,28 +516,5 @@ void TelvixLive::onErrorChanged(Orvand::ConnectionModel::ErrorType error,
 
 void TelvixLive::loadTranslations(const QString &language)
 {
-    const QString locale = Telvix::catalogueLanguage(language);
-    installTranslator(QStringLiteral("qtbase_") + locale);
-    installTranslator(QStringLiteral("qtconnectivity_") + locale);
-    // The probe connection and device are the console program's; their texts come
-    // from its catalogue, below the program's own ones.
-    installTranslator(QStringLiteral("TelvixProject.en.ts"));
-    installTranslator(QStringLiteral("TelvixProject.") + locale);
-    // Only the plural forms of the data layer exist in English; the program's own
-    // English catalogue is missing on purpose and simply fails to load.
-    installTranslator(QStringLiteral("OrvandCore.en.ts"));
-    installTranslator(QStringLiteral("OrvandUi.en.ts"));
-    installTranslator(QStringLiteral("Telvix_live.en.ts"));
-    installTranslator(QStringLiteral("OrvandCore.") + locale);
-    installTranslator(QStringLiteral("OrvandUi.") + locale);
-    installTranslator(QStringLiteral("Telvix_live.") + locale);
-}
-
-void TelvixLive::installTranslator(const QString &catalogue)
-{
-    // Children of the application, unlike the console program's loader that owns its
-    // translators: they stay installed for as long as the application runs.
-    auto *translator = new QTranslator(m_application);
-    Telvix::installCatalogue(*translator, catalogue);
-    m_translators.append(translator);
+    m_translators += Orvand::installLiveCatalogues(m_application, language);
 }

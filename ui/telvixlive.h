@@ -169,7 +169,6 @@ private:
     void applyOutputFileOptions(const QCommandLineParser &parser, const QString &workingDirectory);
     void applyOutputFormatOptions(const QCommandLineParser &parser);
     void setFormatEditable(bool editable);
-    void installTranslator(const QString &catalogue);
 
     void onJobRequested(const QStringList &arguments, const QString &workingDirectory);
     // Why a later start's command line cannot be taken; empty when it can.

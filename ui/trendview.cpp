@@ -10,7 +10,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
+#include <QPainter>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,6 +28,8 @@ namespace {
 
 const QString hiddenQuantitiesKey = QStringLiteral("TrendView/hiddenQuantities");
 const QString directoryKey = QStringLiteral("TrendView/directory");
+constexpr int deviceTypeItemId = 241;
+constexpr int serialNumberItemId = 248;
 // Room above and below the values, as a share of their range.
 constexpr double valueMargin = 0.2;
 
@@ -63,7 +68,12 @@ QString TrendView::quantityTitle(int quantity) const
 
 bool TrendView::isQuantityNonNegative(int quantity) const
 {
-    switch (m_recorder.quantities().at(quantity).unit) {
+    return isUnitNonNegative(m_recorder.quantities().at(quantity).unit);
+}
+
+bool TrendView::isUnitNonNegative(Telvix::MeasurementUnit unit)
+{
+    switch (unit) {
     case Telvix::UnitPpm:
     case Telvix::UnitPpb:
     case Telvix::UnitVolPercent:
@@ -80,6 +90,55 @@ bool TrendView::isQuantityNonNegative(int quantity) const
     default:
         return false;
     }
+}
+
+QColor TrendView::seriesColour(int quantity, int series)
+{
+    // Neighbouring plots differ by a sixth of the colour circle or so; a plot's further
+    // lines turn by more than a third of it, away from the next plots' colours.
+    return QColor::fromHsv((quantity * 67 + series * 137) % 360, 220, series == 0 ? 190 : 160);
+}
+
+QString TrendView::historyTitle() const
+{
+    if (!hasHistory())
+        return m_historyDevice;
+    const QLocale locale;
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(m_recorder.answerTimes().first());
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(m_recorder.answerTimes().last());
+    const QString timeFormat = QStringLiteral("HH:mm:ss");
+    QString span = tr("%1, %2 to %3")
+                       .arg(locale.toString(from.date(), QLocale::ShortFormat), locale.toString(from.time(), timeFormat),
+                            locale.toString(to.time(), timeFormat));
+    if (from.date() != to.date())
+        span = tr("%1 %2 to %3 %4")
+                   .arg(locale.toString(from.date(), QLocale::ShortFormat), locale.toString(from.time(), timeFormat),
+                        locale.toString(to.date(), QLocale::ShortFormat), locale.toString(to.time(), timeFormat));
+    return m_historyDevice.isEmpty() ? span : tr("%1: %2").arg(m_historyDevice, span);
+}
+
+QImage TrendView::titledImage(const QImage &plots) const
+{
+    const QString title = historyTitle();
+    if (title.isEmpty() || plots.isNull())
+        return plots;
+    QFont font;
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height() / 2;
+    // As wide as the plots; a long title wraps.
+    const QRect textRect = metrics.boundingRect(QRect(0, 0, std::max(plots.width() - 2 * margin, 1), 100000),
+                                                Qt::TextWordWrap | Qt::AlignLeft, title);
+    const int titleHeight = textRect.height() + 2 * margin;
+    QImage image(plots.width(), plots.height() + titleHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(margin, margin, plots.width() - 2 * margin, textRect.height()),
+                     Qt::TextWordWrap | Qt::AlignLeft, title);
+    painter.drawImage(0, titleHeight, plots);
+    return image;
 }
 
 QString TrendView::applicationTitle(Telvix::R8800MeasurementApplication application)
@@ -163,6 +222,9 @@ void TrendView::recordAnswer(const QList<Telvix::DataItem> &items, qint64 time)
 {
     if (m_newHistoryDue && std::any_of(items.cbegin(), items.cend(), &TrendRecorder::isRecorded))
         startNewHistory();
+    // A new device's answers without numbers leave the old history its name.
+    if (!m_newHistoryDue)
+        noteDevice(items);
     const bool hadHistory = hasHistory();
     const TrendRecorder::Update update = m_recorder.record(items, time);
     if (!hadHistory && hasHistory())
@@ -225,6 +287,7 @@ void TrendView::startNewHistory()
     m_recorder.clear();
     m_shown.clear();
     m_plottedQuantities = 0;
+    m_historyDevice.clear();
     removeQuantities();
     setHistoryAvailable(false);
 }
@@ -269,9 +332,24 @@ QString TrendView::seriesCsv() const
     return text;
 }
 
+void TrendView::noteDevice(const QList<Telvix::DataItem> &items)
+{
+    QString type;
+    QString serial;
+    for (const Telvix::DataItem &item : items) {
+        if (item.id == deviceTypeItemId)
+            type = item.value.trimmed();
+        else if (item.id == serialNumberItemId)
+            serial = item.value.trimmed();
+    }
+    const QString device = QStringList{type, serial}.join(QLatin1Char(' ')).trimmed();
+    if (!device.isEmpty())
+        m_historyDevice = device;
+}
+
 bool TrendView::savePlot(const QString &fileName)
 {
-    return writeImage(plotImage(), fileName);
+    return writeImage(titledImage(plotImage()), fileName);
 }
 
 bool TrendView::writeImage(const QImage &image, const QString &fileName)
@@ -335,7 +413,7 @@ void TrendView::savePlotRequested()
     if (!hasHistory())
         return;
     // What the user saw when asking, not what arrived while the dialog was open.
-    const QImage image = plotImage();
+    const QImage image = titledImage(plotImage());
     const QString fileName = chosenFileName(QStringLiteral("png"), tr("PNG images (*.png)"));
     if (!fileName.isEmpty() && !writeImage(image, fileName))
         showWriteFailure(fileName);

@@ -3,6 +3,7 @@
 #include "connectionmodel.h"
 #include "trendrecorder.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QList>
@@ -48,6 +49,14 @@ public:
     // Concentrations, masses, flows and powers: an axis below zero would show values
     // that cannot be.
     bool isQuantityNonNegative(int quantity) const;
+    static bool isUnitNonNegative(Telvix::MeasurementUnit unit);
+    // Every line of every plot in a colour of its own, so that a legend tells the
+    // measurement programs apart also in print without dashes.
+    static QColor seriesColour(int quantity, int series);
+    // Names the device that sent the history and the time it spans, for the saved picture.
+    QString historyTitle() const;
+    // The picture with historyTitle above it.
+    QImage titledImage(const QImage &plots) const;
     // The name of a measurement application as the data page shows it.
     static QString applicationTitle(Telvix::R8800MeasurementApplication application);
     // Some room around the values low to high, in at most maxSteps rounded steps (as
@@ -108,6 +117,7 @@ private:
     void addNewQuantities();
     void showAllQuantities();
     void startNewHistory();
+    void noteDevice(const QList<Telvix::DataItem> &items);
 
     StructuredDataModel *m_dataModel; // not owned
     TrendRecorder m_recorder;
@@ -116,6 +126,7 @@ private:
     bool m_paused = false;
     bool m_newHistoryDue = false; // a device was opened after the history shown
     QString m_errorString;
+    QString m_historyDevice; // type and serial number of the device that sent the history
 };
 
 } // namespace Orvand

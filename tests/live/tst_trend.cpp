@@ -116,6 +116,8 @@ private Q_SLOTS:
     void seriesCsvHasOneRowPerAnswer_data();
     void seriesCsvHasOneRowPerAnswer();
     void exportsWriteReadableFilesOrReportWhyNot();
+    void plotTitleNamesTheDeviceAndTheTimeSpan();
+    void linesOfOnePlotDifferInColour();
 
 private:
     // Parses the answer aside and records it as the answer-th at 500 ms intervals.
@@ -569,9 +571,10 @@ void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
     view.dialogAnswer = dir.filePath(QStringLiteral("plot"));
     view.savePlotRequested();
     QCOMPARE(view.messages, QStringList());
+    // The plots under a title line.
     const QImage image(dir.filePath(QStringLiteral("plot.png")));
-    QCOMPARE(image.size(), QSize(40, 30));
-    QCOMPARE(image.pixelColor(20, 15), QColor(Qt::red));
+    QVERIFY(image.width() == 40 && image.height() > 30);
+    QCOMPARE(image.pixelColor(20, image.height() - 15), QColor(Qt::red));
 
     view.dialogAnswer = dir.filePath(QStringLiteral("series.csv"));
     view.saveSeriesRequested();
@@ -596,6 +599,42 @@ void TstTrend::exportsWriteReadableFilesOrReportWhyNot()
     QVERIFY(view.messages.at(0).startsWith(QLatin1String("Can't write to file ")));
     QVERIFY(!view.errorString().isEmpty());
     QVERIFY(!QFileInfo::exists(view.dialogAnswer));
+}
+
+void TstTrend::plotTitleNamesTheDeviceAndTheTimeSpan()
+{
+    RecordingTrendView view(m_idleModel.get());
+    feed(view, "241;KORONTA STX|248;01-46-00100|115;20|26;4.6", 0);
+    feed(view, "241;KORONTA STX|248;01-46-00100|115;20|26;4.7", 7000);
+    const QString from = QDateTime::fromMSecsSinceEpoch(startTime).toString(QStringLiteral("HH:mm:ss"));
+    const QString to = QDateTime::fromMSecsSinceEpoch(startTime + 3500 * 1000).toString(QStringLiteral("HH:mm:ss"));
+    const QString title = view.historyTitle();
+    QVERIFY2(title.startsWith(QLatin1String("KORONTA STx 01-46-00100: ")), qPrintable(title));
+    QVERIFY2(title.contains(from) && title.endsWith(to), qPrintable(title));
+
+    // The first answers of the next device that hold no number leave the history its
+    // device; its first number starts a history of its own.
+    view.onCurrentActionChanged(ConnectionModel::ActionOpen);
+    feed(view, "241;VIRESCO STE|248;02-51-00042|115;20|26;----", 7001);
+    QVERIFY(view.historyTitle().startsWith(QLatin1String("KORONTA STx")));
+    feed(view, "241;VIRESCO STE|248;02-51-00042|115;20|26;18.0", 7002);
+    QVERIFY(view.historyTitle().startsWith(QLatin1String("VIRESCO STe 02-51-00042: ")));
+}
+
+void TstTrend::linesOfOnePlotDifferInColour()
+{
+    // Printed in black and white a dash tells them apart, on screen the colour does:
+    // the lines of one plot are far apart on the colour circle.
+    for (int quantity = 0; quantity < 30; ++quantity) {
+        for (int series = 1; series < 5; ++series) {
+            for (int other = 0; other < series; ++other) {
+                const int hue = Orvand::TrendView::seriesColour(quantity, series).hsvHue();
+                const int otherHue = Orvand::TrendView::seriesColour(quantity, other).hsvHue();
+                const int distance = std::min(std::abs(hue - otherHue), 360 - std::abs(hue - otherHue));
+                QVERIFY2(distance >= 30, qPrintable(QStringLiteral("quantity %1, lines %2 and %3").arg(quantity).arg(other).arg(series)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TstTrend)

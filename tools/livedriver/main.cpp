@@ -2,17 +2,43 @@
 // converter manager, as the windowed program wires them.
 #include "connectionmodelmanager.h"
 #include "datamodelconvertermanager.h"
+#include "livecatalogues.h"
 #include "livedriver.h"
 #include "livestructureddatamodel.h"
 #include "optionnumbers.h"
+#include "organization.h"
+#include "protocoloutput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSettings>
 #include <QTextStream>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A protocol's fonts need the GUI application, which needs no display offscreen.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    for (int index = 1; index < argc; ++index) {
+        if (std::strncmp(argv[index], "--protocol", 10) == 0 || std::strncmp(argv[index], "-protocol", 9) == 0) {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setOrganizationName(Orvand::defaultOrganizationName);
     QCoreApplication::setApplicationName(QStringLiteral("livedriver"));
 
@@ -26,6 +52,8 @@ int main(int argc, char *argv[])
     const QString connection = QStringLiteral("connection");
     const QString address = QStringLiteral("address");
     const QString quiet = QStringLiteral("quiet");
+    const QString protocol = QStringLiteral("protocol");
+    const QString customer = QStringLiteral("customer");
     parser.addOptions({
         {format, QStringLiteral("Output format: DATA1, CSV or ZIV (default DATA1)."), QStringLiteral("name"),
          QStringLiteral("DATA1")},
@@ -35,6 +63,12 @@ int main(int argc, char *argv[])
          QStringLiteral("Demo Connection")},
         {address, QStringLiteral("Device address (default: the first device found)."), QStringLiteral("address")},
         {quiet, QStringLiteral("Print only progress and the timing summary.")},
+        {protocol,
+         QStringLiteral("At the end, write the measurement protocol of the last data set, with the trend of "
+                        "the answers polled, as PDF (language and fields as in Telvix live)."),
+         QStringLiteral("file")},
+        {customer, QStringLiteral("The customer's name in the protocol (default: as in Telvix live)."),
+         QStringLiteral("text")},
     });
     parser.process(app);
 
@@ -58,13 +92,34 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.quiet = parser.isSet(quiet);
+
+    std::unique_ptr<ProtocolOutput> protocolOutput;
+    if (parser.isSet(protocol)) {
+        // After the connections are named: --connection takes the names untranslated.
+        Orvand::installLiveCatalogues(&app, QString());
+        const QSettings liveSettings(Telvix::organizationName(), QStringLiteral("Telvix live"));
+        Orvand::ProtocolFields fields = Orvand::ProtocolFields::stored(liveSettings);
+        if (parser.isSet(customer))
+            fields.customerName = parser.value(customer);
+        protocolOutput = std::make_unique<ProtocolOutput>(&model, fields);
+    }
+    int protocolStatus = 0;
     LiveDriver driver(&connections, &converters, options);
-    QObject::connect(&driver, &LiveDriver::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&driver, &LiveDriver::finished, &app, [&] {
+        QString error;
+        if (protocolOutput && !protocolOutput->write(parser.value(protocol), &error)) {
+            QTextStream(stderr) << "livedriver: protocol " << parser.value(protocol) << ": " << error << Qt::endl;
+            protocolStatus = 1;
+        }
+        QCoreApplication::quit();
+    }, Qt::QueuedConnection);
     if (!driver.start()) {
         QTextStream(stderr) << "Unknown connection: " << options.connectionName << Qt::endl;
         return 2;
     }
     const int status = app.exec();
     connections.onAboutToQuit();
-    return status == 0 ? driver.exitCode() : status;
+    if (status != 0)
+        return status;
+    return driver.exitCode() != 0 ? driver.exitCode() : protocolStatus;
 }
