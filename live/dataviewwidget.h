@@ -76,6 +76,7 @@ public:
     void setPageCount(int count) override;
     void setPageTitle(int page, const QString &title) override;
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
+    void setPagesCurrent(bool current) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

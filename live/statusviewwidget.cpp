@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace Orvand {
@@ -28,6 +29,23 @@ StatusViewWidget::~StatusViewWidget()
 void StatusViewWidget::appendLine(const QString &line)
 {
     // Device names and messages come from instruments; they are text, never markup.
+    m_textEdit->append(line.toHtmlEscaped());
+    if (m_following)
+        m_textEdit->verticalScrollBar()->setValue(m_textEdit->verticalScrollBar()->maximum());
+}
+
+void StatusViewWidget::replaceLastLine(const QString &line)
+{
+    if (m_textEdit->document()->blockCount() <= 1) {
+        m_textEdit->clear();
+    } else {
+        QTextCursor cursor(m_textEdit->document());
+        cursor.movePosition(QTextCursor::End);
+        // The selection takes the separator before the block along, so append() below
+        // makes the line a block of its own again.
+        cursor.select(QTextCursor::BlockUnderCursor);
+        cursor.removeSelectedText();
+    }
     m_textEdit->append(line.toHtmlEscaped());
     if (m_following)
         m_textEdit->verticalScrollBar()->setValue(m_textEdit->verticalScrollBar()->maximum());

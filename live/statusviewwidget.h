@@ -23,6 +23,7 @@ public:
     QTextEdit *textEdit() const { return m_textEdit; }
 
     void appendLine(const QString &line) override;
+    void replaceLastLine(const QString &line) override;
 
 private:
     void onScrolled(int value);

@@ -3,6 +3,7 @@
 #include "livestructureddatamodel.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace Orvand {
 
@@ -44,11 +45,21 @@ QString DataView::applicationTitle(const Telvix::DataItem &item)
     return QCoreApplication::translate("capbDescription", name.toUtf8().constData());
 }
 
+void DataView::setPagesCurrent(bool)
+{
+}
+
 void DataView::onDataChanged()
 {
     if (!m_updatesActive)
         return;
     const QList<Telvix::DataItem> items = m_dataModel->sortedByIndex();
+    const bool current = m_dataModel->isCurrent();
+    // Whoever looks at the values of a lost device learns at once how old they are.
+    const QString staleNote = current
+        ? QString()
+        : tr(" (not current: received %1)")
+              .arg(QLocale().toString(m_dataModel->receivedAt().time(), QLocale::LongFormat));
     int blocks = 0;
     for (const Telvix::DataItem &item : items) {
         if (item.id == PlainDataModel::applicationItemId)
@@ -59,7 +70,7 @@ void DataView::onDataChanged()
     if (items.isEmpty())
         return;
 
-    setPageTitle(0, tr("Device Informations"));
+    setPageTitle(0, tr("Device Informations") + staleNote);
     int page = 0;
     QList<Telvix::DataItem> group;
     for (Telvix::DataItem item : items) {
@@ -67,13 +78,14 @@ void DataView::onDataChanged()
             setPageData(page, group);
             ++page;
             group.clear();
-            setPageTitle(page, applicationTitle(item));
+            setPageTitle(page, applicationTitle(item) + staleNote);
         }
         item.name = displayName(item);
         if (item.id != PlainDataModel::applicationItemId && item.id != PlainDataModel::statusItemId)
             group.append(item);
     }
     setPageData(page, group);
+    setPagesCurrent(current);
 }
 
 } // namespace Orvand

@@ -30,6 +30,9 @@ public:
     virtual void setPageTitle(int page, const QString &title) = 0;
     // Item names are already translated.
     virtual void setPageData(int page, const QList<Telvix::DataItem> &items) = 0;
+    // Values of a lost device are shown as not current (the titles say since when);
+    // the base shows that in the titles alone.
+    virtual void setPagesCurrent(bool current);
 
     // The cell's content: value and unit in large bold type, the value escaped.
     static QString cellRichText(const Telvix::DataItem &item);

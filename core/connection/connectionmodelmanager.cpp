@@ -58,6 +58,7 @@ void ConnectionModelManager::startConnection(ConnectionModel *connection)
             &ConnectionModelManager::statusMessageChanged);
     connect(connection, &ConnectionModel::receivedDataSetChanged, this,
             &ConnectionModelManager::receivedDataSetChanged);
+    connect(connection, &ConnectionModel::lostChanged, this, &ConnectionModelManager::lostChanged);
 
     // Queued before the move: the call travels with the object and runs first thing
     // in its thread.

@@ -59,6 +59,7 @@ Q_SIGNALS:
                               QString address);
     void receivedDataSetChanged(Telvix::DataMultiHash dataSet, Orvand::ConnectionModel *connection,
                                 QString address, QString writtenData);
+    void lostChanged(bool lost, QString reason, Orvand::ConnectionModel *connection, QString address);
 
 public Q_SLOTS:
     // Stops the repeated write, interrupts and ends every thread, deletes the

@@ -542,7 +542,8 @@ void TestConnectionSerial::portDisappearing()
     QVERIFY(!connection.write(path, request));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(connection.receivedData().isEmpty());
-    QCOMPARE(connection.statusMessage(), QStringLiteral("The serial port %1 is gone").arg(path));
+    QCOMPARE(connection.statusMessage(), QStringLiteral("%1 lost: the serial port is gone").arg(path));
+    QVERIFY(connection.isLost());
     // Later requests fail at once and say it only once.
     QVERIFY(!connection.write(path, request));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
@@ -721,7 +722,7 @@ void TestConnectionSerial::hangUpWhilePolled()
     QVERIFY2(wakeUps <= 4 * requests + 20,
              qPrintable(QStringLiteral("%1 wake-ups for %2 requests").arg(wakeUps).arg(requests)));
 
-    const QString gone = QStringLiteral("status|The serial port %1 is gone|%1").arg(path);
+    const QString gone = QStringLiteral("status|%1 lost: the serial port is gone|%1").arg(path);
     QVERIFY2(recorder.countOf(gone) == 1, qPrintable(recorder.log().join(QLatin1Char('\n'))));
     QVERIFY(recorder.countOf(QStringLiteral("error|ErrorDeviceAccess|ActionWrite|") + path) >= 1);
 

@@ -110,6 +110,12 @@ void ConnectionBluetoothSmartProbe::onProbeStatusMessage(const QString &text, Te
         return;
     }
     m_lastStatusMessage = text;
+    // Why a read failed becomes part of the message that the probe is lost; a message
+    // of its own beside it would say the same twice.
+    if (currentAction() == ActionWrite) {
+        m_writeMessage = text;
+        return;
+    }
     setStatusMessage(text, address);
 }
 
@@ -269,18 +275,26 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
     if (!m_device)
         return ErrorNotOpen;
     m_valueRecord.clear();
+    m_writeMessage.clear();
     bool published = false;
     const QMetaObject::Connection publication =
         connect(m_device, &Telvix::Device::measurementDataChanged, this, [&published] { published = true; });
     const ErrorType error =
         runAndWait(Telvix::ActionReadCharacteristic, 1, [this] { m_device->requestMeasurementData(); });
     disconnect(publication);
-    // A failed read is an answer too: its slots read "No Data".
-    if (published)
+    // A failed read leaves its slots reading "No Data": that is no value the probe
+    // sent, and it must not replace the last values that it did send.
+    if (published && error == ErrorNone)
         setReceivedDataSet(
             liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this, openAddress()),
             openAddress(), dataToWrite);
     received = m_valueRecord.toHex(' ').toUpper();
+    if (!m_writeMessage.isEmpty()) {
+        if (error == ErrorDeviceAccess || error == ErrorDongleAccess)
+            setLostReason(m_writeMessage);
+        else
+            setStatusMessage(m_writeMessage, openAddress());
+    }
     return error;
 }
 
