@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     const QString connection = QStringLiteral("connection");
     const QString address = QStringLiteral("address");
     const QString quiet = QStringLiteral("quiet");
+    const QString follow = QStringLiteral("follow");
     parser.addOptions({
         {format, QStringLiteral("Output format: DATA1, CSV or ZIV (default DATA1)."), QStringLiteral("name"),
          QStringLiteral("DATA1")},
@@ -35,6 +36,10 @@ int main(int argc, char *argv[])
          QStringLiteral("Demo Connection")},
         {address, QStringLiteral("Device address (default: the first device found)."), QStringLiteral("address")},
         {quiet, QStringLiteral("Print only progress and the timing summary.")},
+        {follow,
+         QStringLiteral("Wait for the device (the given address, or the first device found) even when it "
+                        "appears only later, and reopen it whenever it comes back; print \"found: ADDRESS\" "
+                        "and \"lost: ADDRESS\" on standard error. --seconds is then the whole run.")},
     });
     parser.process(app);
 
@@ -58,6 +63,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.quiet = parser.isSet(quiet);
+    options.follow = parser.isSet(follow);
     LiveDriver driver(&connections, &converters, options);
     QObject::connect(&driver, &LiveDriver::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!driver.start()) {
