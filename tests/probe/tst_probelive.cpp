@@ -134,6 +134,7 @@ private slots:
     void outputsAndTrend();
     void faultsEndWithErrorAndMessage_data();
     void faultsEndWithErrorAndMessage();
+    void lostProbeComesBackByItself_data();
     void lostProbeComesBackByItself();
     void operationsQueuedWhileBusyRunInTurn_data();
     void operationsQueuedWhileBusyRunInTurn();
@@ -422,12 +423,23 @@ void tst_ProbeLive::faultsEndWithErrorAndMessage()
     QVERIFY(live.model->items().isEmpty());
 }
 
-// The probe drops its link every few reads while it is polled: each loss is said once,
-// the last values stay in the model, and the poll brings the probe back by itself.
+void tst_ProbeLive::lostProbeComesBackByItself_data()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::newRow("drops its link every few reads")
+        << QStringList{QStringLiteral("--disconnect-after"), QStringLiteral("3")};
+    // Away for a while: the connects that the polls try meanwhile fail.
+    QTest::newRow("out of reach and back")
+        << QStringList{QStringLiteral("--away-after"), QStringLiteral("2"), QStringLiteral("--back-after"),
+                       QStringLiteral("3")};
+}
+
+// The probe goes away while it is polled: each loss is said once, the last values stay
+// in the model, and the poll brings the probe back by itself.
 void tst_ProbeLive::lostProbeComesBackByItself()
 {
-    UNDER_SIMULATOR((QStringList{QStringLiteral("--disconnect-after"), QStringLiteral("3"), QStringLiteral("--probe"),
-                                 QStringLiteral("type=310")}));
+    QFETCH(QStringList, simulator);
+    UNDER_SIMULATOR((simulator + QStringList{QStringLiteral("--probe"), QStringLiteral("type=310")}));
 
     Live live;
     QCOMPARE(live.search(), int(ConnectionModel::ErrorNone));

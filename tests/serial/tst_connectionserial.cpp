@@ -130,6 +130,7 @@ private Q_SLOTS:
 
     void exchange_data();
     void exchange();
+    void defaultInstrumentAlternatesItsPrograms();
     void identificationRenamesOpenPort_data();
     void identificationRenamesOpenPort();
     void identificationWithoutSearchStillAnnounces();
@@ -323,7 +324,7 @@ void TestConnectionSerial::exchange_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("exact");
 
-    QTest::newRow("current, recorded") << QStringList() << QByteArray() << Data1Dialect::Current
+    QTest::newRow("current, recorded") << QStringList{"--two-instruments"} << QByteArray() << Data1Dialect::Current
                                        << recordedAnswer("measurement_KorontaSTX.txt") << true;
     QTest::newRow("current, generated") << QStringList{"--generate"} << QByteArray()
                                         << Data1Dialect::Current << "240;Orvand GmbH\r\n" << false;
@@ -378,6 +379,29 @@ void TestConnectionSerial::exchange()
 
     // The request goes out as its five characters, without any line end.
     QVERIFY2(simulator.log().contains("received \"DATA1\"\n"), qPrintable(simulator.log()));
+}
+
+// Without options the simulator is one instrument: its answers keep type and serial
+// number and take turns between its two measurement programs.
+void TestConnectionSerial::defaultInstrumentAlternatesItsPrograms()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start());
+    ConnectionSerial connection;
+    QVERIFY(connection.open(simulator.portPath()));
+    QStringList programs;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(connection.write(simulator.portPath(), request));
+        const QByteArray answer = connection.receivedData().toLatin1();
+        const ConnectionSerial::Identity identity = ConnectionSerial::identify(answer, Data1Dialect::Current);
+        QCOMPARE(identity.name, QStringLiteral("KORONTA STX"));
+        QCOMPARE(identity.serialNumber, QStringLiteral("01-46-00100"));
+        QCOMPARE(answer.count("\r\n115;"), 1);
+        programs.append(QString::fromLatin1(answer.mid(answer.indexOf("\r\n115;") + 2).split('\r').first()));
+    }
+    QVERIFY2(programs.at(0) != programs.at(1) && programs.at(0) == programs.at(2), qPrintable(programs.join('|')));
+    QVERIFY2(simulator.log().contains(QStringLiteral("Instrument: KORONTA STX, serial number 01-46-00100")),
+             qPrintable(simulator.log()));
 }
 
 void TestConnectionSerial::identificationRenamesOpenPort_data()
@@ -452,7 +476,7 @@ void TestConnectionSerial::piecesAreCollected_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("length-prefixed") << QStringList{"--pieces", "5", "--pause", "100"}
+    QTest::newRow("length-prefixed") << QStringList{"--two-instruments", "--pieces", "5", "--pause", "100"}
                                      << recordedAnswer("measurement_KorontaSTX.txt");
     QTest::newRow("LF ended") << QStringList{"--generation", "lf", "--pieces", "5", "--pause", "100"}
                               << "80;VIRESCO NG\n";
@@ -637,7 +661,7 @@ void TestConnectionSerial::portWithoutRights()
 void TestConnectionSerial::pollingInWorkerThread()
 {
     SimulatorProcess simulator;
-    QVERIFY(simulator.start({"--quiet"}));
+    QVERIFY(simulator.start({"--two-instruments", "--quiet"}));
     const QString path = simulator.portPath();
     auto *serial = new ConnectionSerial; // the manager takes it over
     {
