@@ -122,6 +122,10 @@ void ConnectionModelManager::onRepeatedWriteTimerTimeout()
     // stalled thread must not collect a backlog of requests.
     if (m_repeatedWritePending)
         return;
+    // Trying to reach a lost device at every tick would only cost more.
+    if (connection->isLost() && m_sinceRepeatedWrite.isValid() && m_sinceRepeatedWrite.elapsed() < lostRetryMs)
+        return;
+    m_sinceRepeatedWrite.start();
     m_repeatedWritePending = true;
     invokeQueued(connection, &ConnectionModel::write, m_repeatedWriteAddress, m_repeatedWriteData);
 }
