@@ -129,6 +129,10 @@ bool ConnectionModel::write(const QString &address, const QString &dataToWrite)
     if (!isOpen())
         return finish(ErrorNotOpen, address);
     if (isLost()) {
+        if (!m_lossSaid && m_sinceLoss.elapsed() >= flappingMs) {
+            m_lossSaid = true;
+            setStatusMessage(m_lossMessage, address);
+        }
         m_reopening = true;
         const ErrorType reopened = reopen(address);
         m_reopening = false;
@@ -179,7 +183,9 @@ void ConnectionModel::noteWriteResult(ErrorType result, const QString &address)
             const std::lock_guard<std::mutex> locker(m_mutex);
             m_lost = false;
         }
-        setStatusMessage(tr("%1 is back").arg(deviceDescription(address)), address);
+        m_sinceReturn.start();
+        if (m_lossSaid)
+            setStatusMessage(tr("%1 is back").arg(deviceDescription(address)), address);
         emit lostChanged(false, QString(), this, address);
         return;
     }
@@ -199,7 +205,12 @@ void ConnectionModel::becomeLost(ErrorType error, const QString &address)
         const std::lock_guard<std::mutex> locker(m_mutex);
         m_lost = true;
     }
-    setStatusMessage(tr("%1 lost: %2").arg(deviceDescription(address), reason), address);
+    m_lossMessage = tr("%1 lost: %2").arg(deviceDescription(address), reason);
+    m_sinceLoss.start();
+    // A device that keeps coming and going would fill the log with pairs of lines.
+    m_lossSaid = !m_sinceReturn.isValid() || m_sinceReturn.elapsed() >= flappingMs;
+    if (m_lossSaid)
+        setStatusMessage(m_lossMessage, address);
     emit lostChanged(true, reason, this, address);
 }
 
@@ -207,6 +218,7 @@ void ConnectionModel::forgetLoss(const QString &address)
 {
     m_failedWrites = 0;
     m_lostReason.clear();
+    m_sinceReturn.invalidate();
     if (!isLost())
         return;
     {

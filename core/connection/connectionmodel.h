@@ -6,6 +6,7 @@
 #include "searchresult.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -79,6 +80,9 @@ public:
     // Failed writes in a row after which a device that is still reachable but does not
     // answer counts as lost.
     static constexpr int lostAfterFailedWrites = 2;
+    // A device lost again this soon after it came back is flapping: its loss is said only
+    // once it has lasted this long, and its return only if its loss was said.
+    static constexpr int flappingMs = 10000;
     // A buffer beyond the largest frame (data1framing.h) can never become a valid answer.
     static constexpr int maximumReplySize = Telvix::maximumFrameSize;
 
@@ -222,6 +226,10 @@ private:
     QString m_lostSerialNumber;
     bool m_reopening = false;
     bool m_strangerReported = false;
+    bool m_lossSaid = false;
+    QString m_lossMessage; // said late for a flapping device
+    QElapsedTimer m_sinceLoss;
+    QElapsedTimer m_sinceReturn;
 
     // Held while the search-result list and its settings cache change together, so that
     // a load from the user-interface thread and a search in the connection's thread

@@ -276,6 +276,16 @@ void TestConnectionModel::lostDeviceIsReopenedByTheNextWrites()
     QCOMPARE(back.filter(QStringLiteral("received|1;answer|A|DATA1")).size(), 2);
     QVERIFY(!m_connection->isLost());
 
+    // Lost again right after its return: the device flaps, and saying each loss and
+    // return would fill the log.
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorDeviceAccess);
+    const QStringList flapping = run({"write A DATA1"});
+    QVERIFY(flapping.contains(QStringLiteral("lost|A")));
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorNone);
+    const QStringList flappedBack = run({"write A DATA1"});
+    QVERIFY(flappedBack.contains(QStringLiteral("found|A")));
+    QCOMPARE((flapping + flappedBack).filter(QStringLiteral("status|")), QStringList());
+
     // A lost device that is closed is no longer waited for.
     m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorDeviceAccess);
     run({"write A DATA1"});

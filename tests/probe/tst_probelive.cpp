@@ -459,7 +459,8 @@ void tst_ProbeLive::lostProbeComesBackByItself()
     QTRY_VERIFY_WITH_TIMEOUT(changed.size() > answersBefore && live.model->isCurrent(), 20000);
     live.manager->stopRepeatedWrite();
 
-    // One message per loss and per return, naming the probe; never a placeholder value.
+    // One message for the loss and one for the return, naming the probe (a probe lost
+    // again soon after is flapping and not said again); never a placeholder value.
     int lossMessages = 0;
     int returnMessages = 0;
     for (const QList<QVariant> &message : qAsConst(messages)) {
@@ -467,11 +468,8 @@ void tst_ProbeLive::lostProbeComesBackByItself()
         lossMessages += text.contains(QLatin1String("(C0:FF:EE:00:03:10) lost: ")) ? 1 : 0;
         returnMessages += text.endsWith(QLatin1String("(C0:FF:EE:00:03:10) is back")) ? 1 : 0;
     }
-    int losses = 0;
-    for (const QList<QVariant> &change : qAsConst(lost))
-        losses += change.at(0).toBool() ? 1 : 0;
-    QCOMPARE(lossMessages, losses);
-    QVERIFY(returnMessages >= 1);
+    QCOMPARE(lossMessages, 1);
+    QCOMPARE(returnMessages, 1);
     const QStringList lines = describe(live.model->sortedByIndex());
     QVERIFY2(!lines.join('\n').contains(QLatin1String("No Data")), qPrintable(lines.join('\n')));
 }
