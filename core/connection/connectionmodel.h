@@ -204,6 +204,8 @@ protected:
 
     // The connection's thread has been asked to stop (application shutdown).
     bool isInterruptionRequested() const;
+    // reopen() runs for a lost device; in the connection's thread only.
+    bool isReopening() const { return m_reopening; }
 
 private:
     bool finish(ErrorType error, const QString &address);

@@ -465,6 +465,8 @@ void tst_ProbeLive::lostProbeComesBackByItself()
     int returnMessages = 0;
     for (const QList<QVariant> &message : qAsConst(messages)) {
         const QString text = message.at(0).toString();
+        // What the probe connection says about the dropped link is the reason in it.
+        QVERIFY2(text.contains(QLatin1String(" lost: ")) || text.endsWith(QLatin1String(" is back")), qPrintable(text));
         lossMessages += text.contains(QLatin1String("(C0:FF:EE:00:03:10) lost: ")) ? 1 : 0;
         returnMessages += text.endsWith(QLatin1String("(C0:FF:EE:00:03:10) is back")) ? 1 : 0;
     }

@@ -110,9 +110,13 @@ void ConnectionBluetoothSmartProbe::onProbeStatusMessage(const QString &text, Te
         return;
     }
     m_lastStatusMessage = text;
-    // Why a read failed becomes part of the message that the probe is lost; a message
-    // of its own beside it would say the same twice.
-    if (currentAction() == ActionWrite) {
+    // Trying to reach a lost probe again is done without a word.
+    if (isReopening())
+        return;
+    // Why a read failed, or why the link dropped between two reads, becomes part of the
+    // message that the probe is lost; a message of its own beside it would say the same
+    // twice.
+    if (isOpen() && (currentAction() == ActionWrite || currentAction() == ActionNone)) {
         m_writeMessage = text;
         return;
     }
@@ -247,6 +251,7 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doSearch(SearchResultL
 ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doOpen(const QString &address)
 {
     m_lastStatusMessage.clear();
+    m_writeMessage.clear();
     dropDevice();
     const ErrorType error =
         runAndWait(Telvix::ActionOpen, 1, [this, address] { m_probeConnection->queueOpen(address); });
@@ -275,7 +280,6 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
     if (!m_device)
         return ErrorNotOpen;
     m_valueRecord.clear();
-    m_writeMessage.clear();
     bool published = false;
     const QMetaObject::Connection publication =
         connect(m_device, &Telvix::Device::measurementDataChanged, this, [&published] { published = true; });
@@ -289,11 +293,12 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
             liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this, openAddress()),
             openAddress(), dataToWrite);
     received = m_valueRecord.toHex(' ').toUpper();
-    if (!m_writeMessage.isEmpty()) {
+    const QString message = std::exchange(m_writeMessage, QString());
+    if (!message.isEmpty()) {
         if (error == ErrorDeviceAccess || error == ErrorDongleAccess)
-            setLostReason(m_writeMessage);
+            setLostReason(message);
         else
-            setStatusMessage(m_writeMessage, openAddress());
+            setStatusMessage(message, openAddress());
     }
     return error;
 }
