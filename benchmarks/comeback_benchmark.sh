@@ -45,6 +45,9 @@ driver=$!
 until grep -q '^found:' "$work/driver.err"; do sleep 0.05; done
 sleep 3
 kill -9 "$simulator"
+# A pulled cable's device node goes with it; a link left behind could lead to another
+# program's pseudo-terminal of the same number.
+rm -f "$work/instrument"
 until grep -q '^lost:' "$work/driver.err"; do sleep 0.05; done
 lines_at_loss=$(wc -l < "$work/driver.err")
 cpu_before=$(awk '{ print $14 + $15 }' "/proc/$driver/stat")
@@ -60,6 +63,7 @@ back=$(now)
 
 # Lost again: the run ends while the driver waits for the device.
 kill -9 "$simulator"
+rm -f "$work/instrument"
 wait "$driver" || true
 ended=$(now)
 

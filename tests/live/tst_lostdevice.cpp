@@ -17,6 +17,7 @@
 #include "simulatorprocess.h"
 #include "testsettings.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,6 +163,10 @@ void TestLostDevice::lostAndBack()
     const QStringList before = chain.exports();
 
     m_simulator->kill();
+    // A pulled cable's device node goes with it; a link left behind could meanwhile lead
+    // to a pseudo-terminal of another program.
+    if (kind == Kind::Serial)
+        QFile::remove(at);
     QVERIFY(chain.recorder.waitFor(QStringLiteral("lost|") + at));
     QVERIFY(!chain.model->isCurrent());
     // Several polls that find the device away: none of them says anything more, or

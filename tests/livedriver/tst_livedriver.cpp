@@ -85,6 +85,8 @@ void TestLiveDriver::followsAnInstrumentThatComesAndGoes()
     QVERIFY(simulator->start({QStringLiteral("--link"), port, QStringLiteral("--quiet")}));
     QTRY_VERIFY_WITH_TIMEOUT(progress.count(found) == 1, 30000);
     simulator->kill();
+    // As a pulled cable's device node: no link is left to another program's terminal.
+    QFile::remove(port);
     QTRY_VERIFY_WITH_TIMEOUT(progress.count(lost) == 1, 30000);
     simulator = std::make_unique<SimulatorProcess>();
     QVERIFY(simulator->start({QStringLiteral("--link"), port, QStringLiteral("--quiet")}));

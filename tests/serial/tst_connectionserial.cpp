@@ -554,9 +554,11 @@ void TestConnectionSerial::faultEndsCleanly()
 
 void TestConnectionSerial::portDisappearing()
 {
+    // Reached through a link that goes with the simulator: the lost device is tried again,
+    // and a pseudo-terminal of its number may meanwhile serve another test.
+    const QString path = m_folder.filePath(QStringLiteral("disappearing"));
     auto simulator = std::make_unique<SimulatorProcess>();
-    QVERIFY(simulator->start({"--exit-after", "1"}));
-    const QString path = simulator->portPath();
+    QVERIFY(simulator->start({"--exit-after", "1", "--link", path}));
     ConnectionSerial connection;
     QVERIFY(connection.open(path));
     QVERIFY(connection.write(path, request));
@@ -704,9 +706,12 @@ void TestConnectionSerial::pollingInWorkerThread()
 // it is back and opened anew.
 void TestConnectionSerial::hangUpWhilePolled()
 {
+    // Reached through a link that is removed with the killed simulator, as a pulled
+    // cable's device node goes: the lost device is tried again, and a pseudo-terminal of
+    // the same number may meanwhile serve another test.
+    const QString path = m_folder.filePath(QStringLiteral("hanging-up"));
     auto simulator = std::make_unique<SimulatorProcess>();
-    QVERIFY(simulator->start({"--quiet"}));
-    const QString path = simulator->portPath();
+    QVERIFY(simulator->start({"--quiet", "--link", path}));
     auto *serial = new ConnectionSerial; // the manager takes it over
     Orvand::ConnectionModelManager manager(QList<ConnectionModel *>{serial});
     SignalRecorder recorder(&manager);
@@ -727,6 +732,7 @@ void TestConnectionSerial::hangUpWhilePolled()
     manager.startRepeatedWrite(serial, path, request, 100);
     QVERIFY(recorder.waitFor(succeeded));
     simulator->kill();
+    QFile::remove(path);
     const auto failedWrites = [&] {
         int failed = 0;
         for (const QString &entry : recorder.log())
