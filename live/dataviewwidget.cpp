@@ -210,4 +210,14 @@ void DataViewWidget::setPageData(int page, const QList<Telvix::DataItem> &items)
         m_pages.at(page)->setItems(items);
 }
 
+void DataViewWidget::setPagesCurrent(bool current)
+{
+    // Greyed cells, while the pages still scroll and take the focus.
+    for (DataGroupWidget *page : qAsConst(m_pages)) {
+        const QList<SingleDataWidget *> cells = page->cells();
+        for (SingleDataWidget *cell : cells)
+            cell->setEnabled(current);
+    }
+}
+
 } // namespace Orvand

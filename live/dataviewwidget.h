@@ -77,6 +77,7 @@ public:
     void setPageTitle(int page, const QString &title) override;
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
     void setOpenPage(int page) override;
+    void setPagesCurrent(bool current) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

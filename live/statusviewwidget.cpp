@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -42,6 +43,16 @@ void StatusViewWidget::appendLine(const QString &line)
     if (!m_textEdit->document()->isEmpty())
         end.insertBlock();
     end.insertText(line);
+    if (m_following)
+        m_textEdit->verticalScrollBar()->setValue(m_textEdit->verticalScrollBar()->maximum());
+}
+
+void StatusViewWidget::replaceLastLine(const QString &line)
+{
+    noteWhetherAtEnd();
+    QTextCursor last(m_textEdit->document()->lastBlock());
+    last.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    last.insertText(line);
     if (m_following)
         m_textEdit->verticalScrollBar()->setValue(m_textEdit->verticalScrollBar()->maximum());
 }

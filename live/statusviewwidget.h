@@ -23,6 +23,7 @@ public:
     QPlainTextEdit *textEdit() const { return m_textEdit; }
 
     void appendLine(const QString &line) override;
+    void replaceLastLine(const QString &line) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

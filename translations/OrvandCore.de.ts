@@ -15,6 +15,10 @@
         <source>Resetting connections failed</source>
         <translation>Zurücksetzen der Verbindungen fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>the radio adapter is unplugged</source>
+        <translation>der Funkadapter ist ausgesteckt</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::ConnectionBluetoothSmartProbe</name>
@@ -111,6 +115,22 @@
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>
+    <message>
+        <source>%1 is back</source>
+        <translation>%1 ist wieder da</translation>
+    </message>
+    <message>
+        <source>%1 lost: %2</source>
+        <translation>%1 verloren: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Another device (serial number %1) answers at %2; still waiting for %3</source>
+        <translation>An %2 antwortet ein anderes Gerät (Seriennummer %1); %3 wird weiter erwartet</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::ConnectionSerial</name>
@@ -123,8 +143,8 @@
         <translation>Die serielle Schnittstelle %1 kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
-        <source>The serial port %1 is gone</source>
-        <translation>Die serielle Schnittstelle %1 ist nicht mehr vorhanden</translation>
+        <source>the serial port is gone</source>
+        <translation>die serielle Schnittstelle ist nicht mehr vorhanden</translation>
     </message>
     <message>
         <source>The serial port %1 is in use by another program</source>

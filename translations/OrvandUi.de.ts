@@ -42,6 +42,10 @@
         <source>No radio adapter answers. Plug in the USB radio adapter, then press &quot;Reset connections&quot;.</source>
         <translation>Kein Funkadapter antwortet. Stecken Sie den USB-Funkadapter ein und drücken Sie dann „Verbindungen zurücksetzen“.</translation>
     </message>
+    <message>
+        <source>%1 is lost: %2. The program reopens it as soon as it is back.</source>
+        <translation>%1 ist verloren: %2. Das Programm öffnet es wieder, sobald es zurück ist.</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::ConnectionControlWidget</name>
@@ -74,6 +78,10 @@
     <message>
         <source>Device Informations</source>
         <translation>Geräteinformationen</translation>
+    </message>
+    <message>
+        <source> (not current: received %1)</source>
+        <translation> (nicht aktuell: empfangen %1)</translation>
     </message>
 </context>
 <context>
@@ -466,6 +474,13 @@
     <message>
         <source>%1.</source>
         <translation>%1.</translation>
+    </message>
+    <message numerus="yes">
+        <source> (repeated %n times)</source>
+        <translation>
+            <numerusform> (%n-mal wiederholt)</numerusform>
+            <numerusform> (%n-mal wiederholt)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -10,5 +10,12 @@
             <numerusform>Received %n bytes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source> (repeated %n times)</source>
+        <translation>
+            <numerusform> (repeated %n time)</numerusform>
+            <numerusform> (repeated %n times)</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -18,6 +18,8 @@ ConnectionControl::ConnectionControl(ConnectionModelManager *connectionManager, 
             &ConnectionControl::onCurrentActionChanged);
     connect(m_connectionManager, &ConnectionModelManager::errorChanged, this,
             &ConnectionControl::onErrorChanged);
+    connect(m_connectionManager, &ConnectionModelManager::lostChanged, this,
+            &ConnectionControl::onLostChanged);
 }
 
 QString ConnectionControl::settingsKey(const ConnectionModel *connection)
@@ -175,6 +177,18 @@ void ConnectionControl::onErrorChanged(ConnectionModel::ErrorType error,
     }
     if (isBusyAction(errorAction))
         setBusy(false);
+}
+
+void ConnectionControl::onLostChanged(bool lost, const QString &reason, ConnectionModel *connection,
+                                      const QString &address)
+{
+    const QList<int> kinds = matchingKinds(connection);
+    for (int kind : kinds) {
+        setConnectionStatus(kind, lost ? StatusFailure : StatusSuccess);
+        showConnectionHint(kind, lost ? tr("%1 is lost: %2. The program reopens it as soon as it is back.")
+                                            .arg(address, reason)
+                                      : QString());
+    }
 }
 
 } // namespace Orvand

@@ -52,6 +52,9 @@ public Q_SLOTS:
     void onErrorChanged(Orvand::ConnectionModel::ErrorType error,
                         Orvand::ConnectionModel::ActionType errorAction,
                         Orvand::ConnectionModel *connection, const QString &address);
+    // A lost device turns its kind red with the reason as hint, until it is back.
+    void onLostChanged(bool lost, const QString &reason, Orvand::ConnectionModel *connection,
+                       const QString &address);
 
 protected:
     // Called once the controls exist: names the kinds and restores the remembered choices.

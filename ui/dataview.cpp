@@ -5,6 +5,7 @@
 #include "storedsetting.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSettings>
 
 #include <algorithm>
@@ -88,20 +89,33 @@ QList<DataView::Group> DataView::groups(const QList<Telvix::DataItem> &items)
     return pages;
 }
 
+void DataView::setPagesCurrent(bool)
+{
+}
+
 void DataView::onDataChanged()
 {
     if (!m_updatesActive)
         return;
     const QList<Group> shown = groups(m_dataModel->sortedByIndex());
+    const bool current = m_dataModel->isCurrent();
+    // Whoever looks at the values of a lost device learns at once how old they are.
+    const QString staleNote = current
+        ? QString()
+        : tr(" (not current: received %1)")
+              .arg(QLocale().toString(m_dataModel->receivedAt().time(), QLocale::LongFormat));
     const bool newPages = pageCount() != shown.size() || shown.isEmpty();
     if (newPages)
         setPageCount(int(shown.size()));
     for (int page = 0; page < shown.size(); ++page) {
-        setPageTitle(page, shown.at(page).title);
+        setPageTitle(page, shown.at(page).title + staleNote);
         setPageData(page, shown.at(page).items);
     }
-    if (newPages && !shown.isEmpty())
+    if (shown.isEmpty())
+        return;
+    if (newPages)
         setOpenPage(std::min(preferredOpenPage(), int(shown.size()) - 1));
+    setPagesCurrent(current);
 }
 
 } // namespace Orvand

@@ -33,6 +33,9 @@ public:
     virtual void setPageData(int page, const QList<Telvix::DataItem> &items) = 0;
     // Unfolds that page; a page the user opens goes to onPageOpenedByUser instead.
     virtual void setOpenPage(int page) = 0;
+    // Values of a lost device are shown as not current (the titles say since when);
+    // the base shows that in the titles alone.
+    virtual void setPagesCurrent(bool current);
 
     struct Group
     {

@@ -16,6 +16,7 @@ PlainDataModel::PlainDataModel(ConnectionModelManager *connectionManager, QObjec
             &PlainDataModel::onReceivedDataChanged);
     connect(m_connectionManager, &ConnectionModelManager::receivedDataSetChanged, this,
             &PlainDataModel::onReceivedDataSetChanged);
+    connect(m_connectionManager, &ConnectionModelManager::lostChanged, this, &PlainDataModel::onLostChanged);
     const QList<ConnectionModel *> connections = m_connectionManager->connections();
     for (const ConnectionModel *connection : connections) {
         if (connection->deliversDataSets())
@@ -32,8 +33,7 @@ void PlainDataModel::onCurrentActionChanged(ConnectionModel::ActionType currentA
 {
     if (currentAction != ConnectionModel::ActionReset && currentAction != ConnectionModel::ActionClose)
         return;
-    m_items.clear();
-    emit dataChanged();
+    clearItems();
 }
 
 void PlainDataModel::onReceivedDataChanged(const QString &receivedData, ConnectionModel *connection,
@@ -44,16 +44,44 @@ void PlainDataModel::onReceivedDataChanged(const QString &receivedData, Connecti
         return;
     // The connection decoded the instrument's bytes as ISO 8859-1, so this gives them
     // back unchanged; the parser finds the dialect from them itself.
-    m_items = m_reader.read(receivedData.toLatin1(), written, connection, address);
-    emit dataChanged();
+    replaceItems(m_reader.read(receivedData.toLatin1(), written, connection, address), connection);
 }
 
-void PlainDataModel::onReceivedDataSetChanged(const Telvix::DataMultiHash &dataSet, ConnectionModel *,
+void PlainDataModel::onReceivedDataSetChanged(const Telvix::DataMultiHash &dataSet, ConnectionModel *connection,
                                               const QString &, const QString &writtenData)
 {
     if (!Telvix::Data1Reader::isMeasurementRequest(writtenData.toLatin1()))
         return;
-    m_items = dataSet;
+    replaceItems(dataSet, connection);
+}
+
+void PlainDataModel::onLostChanged(bool lost, const QString &, ConnectionModel *connection, const QString &)
+{
+    if (m_items.isEmpty() || connection != m_itemsConnection || m_current == !lost)
+        return;
+    m_current = !lost;
+    emit dataChanged();
+}
+
+void PlainDataModel::replaceItems(const Telvix::DataMultiHash &items, const ConnectionModel *connection)
+{
+    // A failed or empty answer says nothing about the measurement; the values the device
+    // sent last are kept, with their own date and time, for the outputs.
+    if (items.isEmpty())
+        return;
+    m_items = items;
+    m_itemsConnection = connection;
+    m_current = true;
+    m_receivedAt = QDateTime::currentDateTime();
+    emit dataChanged();
+}
+
+void PlainDataModel::clearItems()
+{
+    m_items.clear();
+    m_itemsConnection = nullptr;
+    m_current = true;
+    m_receivedAt = QDateTime();
     emit dataChanged();
 }
 

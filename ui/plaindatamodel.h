@@ -6,6 +6,7 @@
 #include "datadescription.h"
 #include "dataitem.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 
@@ -14,8 +15,10 @@ namespace Orvand {
 class ConnectionModelManager;
 
 // The data set of the last DATA1 answer of the open device. Each answer replaces the
-// content as a whole; a reset or a closed connection empties it. Readers get
-// implicitly shared copies, so a later answer never changes what they hold.
+// content as a whole; a reset or a closed connection empties it. An empty or failed
+// answer replaces nothing: the last values the device really sent stay, and while
+// their device is lost they are marked as not current. Readers get implicitly shared
+// copies, so a later answer never changes what they hold.
 class PlainDataModel : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,10 @@ public:
     const Telvix::DataDescriptionTable &dataDescription() const { return m_reader.descriptionTable(); }
 
     Telvix::DataMultiHash items() const { return m_items; }
+    // False while the device that sent the items is lost.
+    bool isCurrent() const { return m_current; }
+    // When the items arrived; null while there are none.
+    QDateTime receivedAt() const { return m_receivedAt; }
     // The items in the order of their lines in the answer.
     QList<Telvix::DataItem> sortedByIndex() const;
 
@@ -44,16 +51,24 @@ public Q_SLOTS:
     virtual void onReceivedDataSetChanged(const Telvix::DataMultiHash &dataSet,
                                           Orvand::ConnectionModel *connection, const QString &address,
                                           const QString &writtenData);
+    virtual void onLostChanged(bool lost, const QString &reason, Orvand::ConnectionModel *connection,
+                               const QString &address);
 
 Q_SIGNALS:
     // After every replacement or clearing, also when the content did not change.
     void dataChanged();
 
 private:
+    void replaceItems(const Telvix::DataMultiHash &items, const ConnectionModel *connection);
+    void clearItems();
+
     ConnectionModelManager *m_connectionManager; // not owned
     Telvix::Data1Parser m_parser;
     Telvix::Data1Reader m_reader{m_parser};
     Telvix::DataMultiHash m_items;
+    const ConnectionModel *m_itemsConnection = nullptr; // compared only, never used
+    bool m_current = true;
+    QDateTime m_receivedAt;
     // Their text answers are for display only; noted at construction, so that an
     // answer still queued after a connection is gone never needs the connection.
     QList<const ConnectionModel *> m_dataSetConnections;

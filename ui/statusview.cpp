@@ -17,6 +17,29 @@ StatusView::StatusView(ConnectionModelManager *connectionManager, QObject *paren
             &StatusView::onErrorChanged);
     connect(m_connectionManager, &ConnectionModelManager::statusMessageChanged, this,
             &StatusView::onStatusMessageChanged);
+    connect(m_connectionManager, &ConnectionModelManager::lostChanged, this, &StatusView::onLostChanged);
+}
+
+void StatusView::addLine(const QString &body)
+{
+    const QString time = tr("%1: ").arg(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    if (body == m_lastBody) {
+        ++m_repeats;
+        replaceLastLine(time + body + tr(" (repeated %n times)", nullptr, m_repeats));
+        return;
+    }
+    m_lastBody = body;
+    m_repeats = 1;
+    appendLine(time + body);
+}
+
+void StatusView::onLostChanged(bool lost, const QString &, ConnectionModel *connection, const QString &address)
+{
+    const QPair<const ConnectionModel *, QString> device(connection, address);
+    if (lost)
+        m_lostDevices.insert(device);
+    else
+        m_lostDevices.remove(device);
 }
 
 void StatusView::setDebugMode(bool debugMode)
@@ -24,15 +47,9 @@ void StatusView::setDebugMode(bool debugMode)
     m_debugMode = debugMode;
 }
 
-QString StatusView::timePrefix()
-{
-    return tr("%1: ").arg(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
-}
-
 QString StatusView::prefix(ConnectionModel *connection, const QString &address) const
 {
-    QString text = timePrefix();
-    text += tr("%1:").arg(connection->name());
+    QString text = tr("%1:").arg(connection->name());
     if (address.isEmpty())
         return text;
     const SearchResultList devices = connection->searchResultList();
@@ -48,7 +65,7 @@ void StatusView::onCurrentActionChanged(ConnectionModel::ActionType currentActio
 {
     if (currentAction == ConnectionModel::ActionNone || currentAction == ConnectionModel::ActionWrite)
         return;
-    appendLine(prefix(connection, address) + tr(" %1...").arg(actionTypeText(currentAction)));
+    addLine(prefix(connection, address) + tr(" %1...").arg(actionTypeText(currentAction)));
 }
 
 void StatusView::onErrorChanged(ConnectionModel::ErrorType error, ConnectionModel::ActionType errorAction,
@@ -56,7 +73,9 @@ void StatusView::onErrorChanged(ConnectionModel::ErrorType error, ConnectionMode
 {
     const QString line = prefix(connection, address) + tr(" %1").arg(actionTypeText(errorAction));
     if (error != ConnectionModel::ErrorNone) {
-        appendLine(line + tr(" failed (ERROR: %1).").arg(errorTypeText(error)));
+        if (errorAction == ConnectionModel::ActionWrite && m_lostDevices.contains({connection, address}))
+            return;
+        addLine(line + tr(" failed (ERROR: %1).").arg(errorTypeText(error)));
         if (errorAction == ConnectionModel::ActionWrite)
             appendReceivedBytesLine(connection, address);
         if (errorAction == ConnectionModel::ActionWrite || errorAction == ConnectionModel::ActionClose)
@@ -68,7 +87,7 @@ void StatusView::onErrorChanged(ConnectionModel::ErrorType error, ConnectionMode
             appendReceivedBytesLine(connection, address);
         return;
     }
-    appendLine(line + tr(" succeed."));
+    addLine(line + tr(" succeed."));
     if (errorAction == ConnectionModel::ActionClose)
         appendPackagesLine(connection, address);
 }
@@ -76,12 +95,12 @@ void StatusView::onErrorChanged(ConnectionModel::ErrorType error, ConnectionMode
 void StatusView::onStatusMessageChanged(const QString &statusMessage, ConnectionModel *connection,
                                         const QString &address)
 {
-    appendLine(prefix(connection, address) + tr(" %1.").arg(statusMessage));
+    addLine(prefix(connection, address) + tr(" %1.").arg(statusMessage));
 }
 
 void StatusView::onProgramMessageChanged(const QString &message)
 {
-    appendLine(timePrefix() + tr("%1.").arg(message));
+    addLine(tr("%1.").arg(message));
 }
 
 void StatusView::appendReceivedBytesLine(ConnectionModel *connection, const QString &address)

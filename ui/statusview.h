@@ -3,6 +3,8 @@
 #include "connectionmodel.h"
 
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace Orvand {
@@ -11,6 +13,9 @@ class ConnectionModelManager;
 
 // A running log of every action, result and status message of the connections, each
 // line led by the time, the connection kind and (for device actions) the device name.
+// A line that repeats the one before (but for the time) is not added again: the line
+// before counts the repetitions, so that the log stays readable and bounded. While a
+// device is lost, its failing requests are not logged: the loss was said once.
 class StatusView : public QObject
 {
     Q_OBJECT
@@ -23,6 +28,8 @@ public:
     // In debug mode every answer's length is logged too.
     virtual void setDebugMode(bool debugMode);
     virtual void appendLine(const QString &line) = 0;
+    // Puts line in place of the last line appended.
+    virtual void replaceLastLine(const QString &line) = 0;
 
 public Q_SLOTS:
     virtual void onCurrentActionChanged(Orvand::ConnectionModel::ActionType currentAction,
@@ -32,17 +39,23 @@ public Q_SLOTS:
                                 Orvand::ConnectionModel *connection, const QString &address);
     virtual void onStatusMessageChanged(const QString &statusMessage,
                                         Orvand::ConnectionModel *connection, const QString &address);
+    virtual void onLostChanged(bool lost, const QString &reason, Orvand::ConnectionModel *connection,
+                               const QString &address);
     // What the program itself did with the data (saved, copied): led by the time only.
     void onProgramMessageChanged(const QString &message);
 
 private:
-    static QString timePrefix();
+    // The line without its time, led by the connection kind and the device name.
     QString prefix(ConnectionModel *connection, const QString &address) const;
+    void addLine(const QString &body);
     void appendReceivedBytesLine(ConnectionModel *connection, const QString &address);
     void appendPackagesLine(ConnectionModel *connection, const QString &address);
 
     ConnectionModelManager *m_connectionManager; // not owned
     bool m_debugMode = false;
+    QString m_lastBody;
+    int m_repeats = 0;
+    QSet<QPair<const ConnectionModel *, QString>> m_lostDevices;
 };
 
 } // namespace Orvand

@@ -52,6 +52,7 @@ ConnectionModel::~ConnectionModel() = default;
 bool ConnectionModel::reset()
 {
     setReceivedData(QByteArray(), QString(), QString());
+    forgetLoss(openAddress());
     setOpened(false, QString());
     restartCounts();
     setCurrentAction(ActionReset, QString());
@@ -91,6 +92,7 @@ bool ConnectionModel::open(const QString &address)
         return false;
 
     restartCounts();
+    forgetLoss(address);
     const ErrorType result = doOpen(address);
     const bool ok = finish(result, address);
     if (ok)
@@ -104,6 +106,8 @@ bool ConnectionModel::close(const QString &address)
     if (!isOpen() || openAddress() != address)
         return finish(ErrorNotOpen, address);
 
+    // A lost device that is closed is no longer waited for, whatever the close gives.
+    forgetLoss(address);
     const ErrorType result = doClose();
     const bool ok = finish(result, address);
     if (ok)
@@ -124,15 +128,142 @@ bool ConnectionModel::write(const QString &address, const QString &dataToWrite)
         return false;
     if (!isOpen())
         return finish(ErrorNotOpen, address);
+    if (isLost()) {
+        if (!m_lossSaid && m_sinceLoss.elapsed() >= flappingMs) {
+            m_lossSaid = true;
+            setStatusMessage(m_lossMessage, address);
+        }
+        m_reopening = true;
+        const ErrorType reopened = reopen(address);
+        m_reopening = false;
+        // Nothing was asked, so nothing was answered: the last answer stays.
+        if (reopened != ErrorNone)
+            return finish(reopened, address);
+    }
 
     QByteArray received;
-    const ErrorType result = doWrite(dataToWrite, received);
+    ErrorType result = doWrite(dataToWrite, received);
+    if (result == ErrorNone && isLost() && anotherDeviceAnswers(address)) {
+        m_reopening = true;
+        doClose();
+        m_reopening = false;
+        received.clear();
+        result = ErrorDeviceAccess;
+    }
+    // Lost or back before the answer and the error, so that every receiver knows which
+    // of them belong to a lost device.
+    noteWriteResult(result, address);
     setReceivedData(received, address, dataToWrite);
     if (result == ErrorNone) {
         const std::lock_guard<std::mutex> locker(m_mutex);
         ++m_successCount;
     }
     return finish(result, address);
+}
+
+ConnectionModel::ErrorType ConnectionModel::reopen(const QString &address)
+{
+    doClose();
+    return doOpen(address);
+}
+
+void ConnectionModel::setLostReason(const QString &reason)
+{
+    m_lostReason = reason;
+}
+
+void ConnectionModel::noteWriteResult(ErrorType result, const QString &address)
+{
+    if (result == ErrorNone) {
+        m_failedWrites = 0;
+        m_lostReason.clear();
+        if (!isLost())
+            return;
+        {
+            const std::lock_guard<std::mutex> locker(m_mutex);
+            m_lost = false;
+        }
+        m_sinceReturn.start();
+        if (m_lossSaid)
+            setStatusMessage(tr("%1 is back").arg(deviceDescription(address)), address);
+        emit lostChanged(false, QString(), this, address);
+        return;
+    }
+    if (isLost() || result == ErrorInterrupted || result == ErrorNotSupported)
+        return;
+    ++m_failedWrites;
+    if (result == ErrorDeviceAccess || result == ErrorDongleAccess || m_failedWrites >= lostAfterFailedWrites)
+        becomeLost(result, address);
+}
+
+void ConnectionModel::becomeLost(ErrorType error, const QString &address)
+{
+    const QString reason = m_lostReason.isEmpty() ? errorTypeText(error) : m_lostReason;
+    m_lostSerialNumber = serialNumberAt(address);
+    m_strangerReported = false;
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_lost = true;
+    }
+    m_lossMessage = tr("%1 lost: %2").arg(deviceDescription(address), reason);
+    m_sinceLoss.start();
+    // A device that keeps coming and going would fill the log with pairs of lines.
+    m_lossSaid = !m_sinceReturn.isValid() || m_sinceReturn.elapsed() >= flappingMs;
+    if (m_lossSaid)
+        setStatusMessage(m_lossMessage, address);
+    emit lostChanged(true, reason, this, address);
+}
+
+void ConnectionModel::forgetLoss(const QString &address)
+{
+    m_failedWrites = 0;
+    m_lostReason.clear();
+    m_sinceReturn.invalidate();
+    if (!isLost())
+        return;
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_lost = false;
+    }
+    emit lostChanged(false, QString(), this, address);
+}
+
+QString ConnectionModel::deviceDescription(const QString &address) const
+{
+    const SearchResultList devices = searchResultList();
+    for (const SearchResult &device : devices) {
+        if (device.address == address && !device.name.isEmpty() && device.name != address)
+            return tr("%1 (%2)").arg(device.name, address);
+    }
+    return address;
+}
+
+QString ConnectionModel::serialNumberAt(const QString &address) const
+{
+    const SearchResultList devices = searchResultList();
+    for (const SearchResult &device : devices) {
+        if (device.address == address)
+            return device.serialNumber;
+    }
+    return QString();
+}
+
+bool ConnectionModel::anotherDeviceAnswers(const QString &address)
+{
+    // The kind has named what answered by now (a serial instrument with its first
+    // answer); a port or an adapter can outlive the instrument behind it.
+    const QString serialNumber = serialNumberAt(address);
+    // A port that has not yet been named by its instrument carries the port's name.
+    if (serialNumber.isEmpty() || m_lostSerialNumber.isEmpty() || m_lostSerialNumber == address
+        || serialNumber == m_lostSerialNumber)
+        return false;
+    if (!m_strangerReported) {
+        m_strangerReported = true;
+        setStatusMessage(tr("Another device (serial number %1) answers at %2; still waiting for %3")
+                             .arg(serialNumber, address, m_lostSerialNumber),
+                         address);
+    }
+    return true;
 }
 
 bool ConnectionModel::finish(ErrorType error, const QString &address)
@@ -291,6 +422,12 @@ QString ConnectionModel::statusMessage() const
     return m_statusMessage;
 }
 
+bool ConnectionModel::isLost() const
+{
+    const std::lock_guard<std::mutex> locker(m_mutex);
+    return m_lost;
+}
+
 bool ConnectionModel::isOpen() const
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
@@ -359,6 +496,9 @@ void ConnectionModel::storeSearchResultList(const SearchResultList &list)
 
 void ConnectionModel::setStatusMessage(const QString &text, const QString &address)
 {
+    // Why a lost device cannot be reached again is already said.
+    if (m_reopening)
+        return;
     {
         const std::lock_guard<std::mutex> locker(m_mutex);
         m_statusMessage = text;

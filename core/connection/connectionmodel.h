@@ -6,6 +6,7 @@
 #include "searchresult.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,14 @@ namespace Orvand {
 //   interruption check.
 // - close the open device in the destructor: if (isOpen()) close(openAddress());
 //   (the base cannot do it because the hooks are gone by then).
+//
+// Losing a device: a write that finds the transport gone (ErrorDeviceAccess,
+// ErrorDongleAccess), or lostAfterFailedWrites failed writes in a row, make the open
+// device lost: one status message names it, lostChanged(true) follows, and the device
+// stays the open one. Every later write first tries reopen() quietly; the first answer
+// after that brings it back (lostChanged(false) and one message), unless another
+// instrument (another serial number) answers at the address: that one is not taken for
+// the lost one. A kind can tell why the device was lost with setLostReason().
 class ConnectionModel : public QObject
 {
     Q_OBJECT
@@ -68,6 +77,12 @@ public:
 
     // collectReply waits this often for more bytes before it gives up.
     static constexpr int replyTries = 8;
+    // Failed writes in a row after which a device that is still reachable but does not
+    // answer counts as lost.
+    static constexpr int lostAfterFailedWrites = 2;
+    // A device lost again this soon after it came back is flapping: its loss is said only
+    // once it has lasted this long, and its return only if its loss was said.
+    static constexpr int flappingMs = 10000;
     // A buffer beyond the largest frame (data1framing.h) can never become a valid answer.
     static constexpr int maximumReplySize = Telvix::maximumFrameSize;
 
@@ -99,6 +114,9 @@ public:
     virtual QString openAddress() const;
     virtual int requestCount() const;
     virtual int successCount() const;
+    // The open device stopped answering or its transport went away; the connection
+    // keeps trying to reopen it with every write.
+    bool isLost() const;
     // Whether the answers to "DATA1" come as finished data sets (receivedDataSetChanged)
     // rather than as DATA1 text; fixed for the life of the object.
     virtual bool deliversDataSets() const { return false; }
@@ -129,6 +147,9 @@ Q_SIGNALS:
     // answer's receivedDataChanged; that text is then for display only.
     void receivedDataSetChanged(Telvix::DataMultiHash dataSet, Orvand::ConnectionModel *connection,
                                 QString address, QString writtenData);
+    // The open device at address was lost (reason says why) or is back, or the lost
+    // device was closed (lost false, empty reason).
+    void lostChanged(bool lost, QString reason, Orvand::ConnectionModel *connection, QString address);
 
 protected:
     // Hooks, run in the connection's thread.
@@ -141,6 +162,13 @@ protected:
     virtual ErrorType doWrite(const QString &dataToWrite, QByteArray &received) = 0;
     // Checksum test of a complete length-prefixed buffer; the base accepts everything.
     virtual bool verifyReply(const QByteArray &buffer);
+    // Tries to reach the lost device at address again, run before each write while it is
+    // lost; its status messages are dropped, so that a device that stays away does not
+    // fill the log. The base closes and opens the device.
+    virtual ErrorType reopen(const QString &address);
+    // Why the device is being lost, told by a kind that knows better than the error of
+    // the failed write; used by the next loss.
+    void setLostReason(const QString &reason);
 
     // What one wait for more answer bytes brought.
     enum class Arrival {
@@ -176,6 +204,8 @@ protected:
 
     // The connection's thread has been asked to stop (application shutdown).
     bool isInterruptionRequested() const;
+    // reopen() runs for a lost device; in the connection's thread only.
+    bool isReopening() const { return m_reopening; }
 
 private:
     bool finish(ErrorType error, const QString &address);
@@ -183,6 +213,25 @@ private:
     void storeSearchResultList(const SearchResultList &list);
     void setOpened(bool opened, const QString &address);
     void restartCounts();
+    // Follows the outcome of each write into and out of the lost state.
+    void noteWriteResult(ErrorType result, const QString &address);
+    void becomeLost(ErrorType error, const QString &address);
+    void forgetLoss(const QString &address);
+    QString deviceDescription(const QString &address) const;
+    QString serialNumberAt(const QString &address) const;
+    bool anotherDeviceAnswers(const QString &address);
+
+    // State of the lost device, used only in the connection's thread (m_lost also read
+    // under m_mutex by isLost()).
+    int m_failedWrites = 0;
+    QString m_lostReason;
+    QString m_lostSerialNumber;
+    bool m_reopening = false;
+    bool m_strangerReported = false;
+    bool m_lossSaid = false;
+    QString m_lossMessage; // said late for a flapping device
+    QElapsedTimer m_sinceLoss;
+    QElapsedTimer m_sinceReturn;
 
     // Held while the search-result list and its settings cache change together, so that
     // a load from the user-interface thread and a search in the connection's thread
@@ -201,6 +250,7 @@ private:
     QString m_openAddress;
     int m_requestCount = 0;
     int m_successCount = 0;
+    bool m_lost = false;
 };
 
 QString actionTypeText(int action);

@@ -58,6 +58,7 @@ void ConnectionModelManager::startConnection(ConnectionModel *connection)
             &ConnectionModelManager::statusMessageChanged);
     connect(connection, &ConnectionModel::receivedDataSetChanged, this,
             &ConnectionModelManager::receivedDataSetChanged);
+    connect(connection, &ConnectionModel::lostChanged, this, &ConnectionModelManager::lostChanged);
 
     // Queued before the move: the call travels with the object and runs first thing
     // in its thread.
@@ -121,6 +122,10 @@ void ConnectionModelManager::onRepeatedWriteTimerTimeout()
     // stalled thread must not collect a backlog of requests.
     if (m_repeatedWritePending)
         return;
+    // Trying to reach a lost device at every tick would only cost more.
+    if (connection->isLost() && m_sinceRepeatedWrite.isValid() && m_sinceRepeatedWrite.elapsed() < lostRetryMs)
+        return;
+    m_sinceRepeatedWrite.start();
     m_repeatedWritePending = true;
     invokeQueued(connection, &ConnectionModel::write, m_repeatedWriteAddress, m_repeatedWriteData);
 }

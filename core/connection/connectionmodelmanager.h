@@ -2,6 +2,7 @@
 
 #include "connectionmodel.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,8 +36,13 @@ public:
     // Empty after shutdown.
     QList<ConnectionModel *> connections() const;
 
+    // While the polled device is lost, a write (which tries to reopen it) goes out at most
+    // this often.
+    static constexpr int lostRetryMs = 1000;
+
     // Queues write(address, data) on connection every intervalMs; a tick that finds the
-    // connection busy, or its previous repeated write not yet finished, is dropped.
+    // connection busy, or its previous repeated write not yet finished, is dropped, and so
+    // is a tick within lostRetryMs of the last one while the device is lost.
     void startRepeatedWrite(ConnectionModel *connection, const QString &address,
                             const QString &data, int intervalMs);
     void stopRepeatedWrite();
@@ -59,6 +65,7 @@ Q_SIGNALS:
                               QString address);
     void receivedDataSetChanged(Telvix::DataMultiHash dataSet, Orvand::ConnectionModel *connection,
                                 QString address, QString writtenData);
+    void lostChanged(bool lost, QString reason, Orvand::ConnectionModel *connection, QString address);
 
 public Q_SLOTS:
     // Stops the repeated write, interrupts and ends every thread, deletes the
@@ -81,6 +88,7 @@ private:
     QString m_repeatedWriteAddress;
     QString m_repeatedWriteData;
     bool m_repeatedWritePending = false;
+    QElapsedTimer m_sinceRepeatedWrite;
 };
 
 } // namespace Orvand

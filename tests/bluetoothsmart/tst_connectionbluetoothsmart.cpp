@@ -328,6 +328,9 @@ void TestConnectionBluetoothSmart::missingAdapter()
     QVERIFY(statusTexts().contains(QStringLiteral("Can't open dongle")));
 }
 
+// The adapter is pulled out while a device is polled: the next request notices it at
+// once, the device is lost, and the requests after it bring the replugged adapter and
+// the device back by themselves.
 void TestConnectionBluetoothSmart::unpluggedWhilePolling()
 {
     QVERIFY(startAdapter());
@@ -338,20 +341,25 @@ void TestConnectionBluetoothSmart::unpluggedWhilePolling()
 
     QSignalSpy errors(m_connection.get(), &ConnectionModel::errorChanged);
     QVERIFY(!m_connection->write(meterCurrent, QStringLiteral("DATA1")));
-    QCOMPARE(errors.last().at(0).value<ConnectionModel::ErrorType>(), ConnectionModel::ErrorInvalidData);
-    QVERIFY(!m_connection->close(meterCurrent));
     QCOMPARE(errors.last().at(0).value<ConnectionModel::ErrorType>(), ConnectionModel::ErrorDongleAccess);
-    QCOMPARE(m_connection->statusMessage(), QStringLiteral("Switching to command mode failed"));
-
-    // Plugged in again: the connection still holds the old adapter until a reset. Nothing
-    // comes through it, so a fast pace only shortens the failures.
-    QVERIFY(startAdapter());
-    m_connection->setPollInterval(20);
+    QVERIFY(m_connection->isLost());
+    QCOMPARE(m_connection->statusMessage(), QStringLiteral("%1 lost: the radio adapter is unplugged").arg(meterCurrent));
+    const int messages = m_messages->size();
     QVERIFY(!m_connection->write(meterCurrent, QStringLiteral("DATA1")));
-    QVERIFY(!m_connection->search());
-    m_connection->setPollInterval(ConnectionBluetoothSmart::defaultPollIntervalMs);
-    QVERIFY(m_connection->reset());
+    QCOMPARE(m_messages->size(), messages);
+
+    QVERIFY(startAdapter());
     QVERIFY(m_connection->write(meterCurrent, QStringLiteral("DATA1")));
+    QVERIFY(!m_connection->isLost());
+    QCOMPARE(m_connection->statusMessage(), QStringLiteral("%1 is back").arg(meterCurrent));
+
+    // A lost device behind a vanished adapter can be closed: nothing is left to drop.
+    m_adapter->kill();
+    QVERIFY(!m_connection->write(meterCurrent, QStringLiteral("DATA1")));
+    QVERIFY(m_connection->isLost());
+    QVERIFY(m_connection->close(meterCurrent));
+    QVERIFY(!m_connection->isOpen());
+    QVERIFY(!m_connection->isLost());
 }
 
 void TestConnectionBluetoothSmart::pollsThroughTheManagerAndShutsDownMidSearch()

@@ -34,6 +34,11 @@ SignalRecorder::SignalRecorder(ConnectionModelManager *manager, QObject *parent)
                 m_lists.append(list);
                 record(QStringLiteral("list|%1").arg(list.size()), connection);
             });
+    connect(manager, &ConnectionModelManager::lostChanged, this,
+            [this](bool lost, const QString &, ConnectionModel *connection, const QString &address) {
+                record(QStringLiteral("%1|%2").arg(lost ? QStringLiteral("lost") : QStringLiteral("found"), address),
+                       connection);
+            });
 }
 
 SignalRecorder::SignalRecorder(Telvix::Connection *connection, QObject *parent)

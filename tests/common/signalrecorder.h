@@ -16,6 +16,7 @@
 //   received|<text or <null>>|<address>|<written>
 //   status|<text>|<address>
 //   list|<count>
+//   lost|<address>, found|<address> (the lost device is back or closed)
 // The console program's connection:
 //   list <count>
 //   received <address> [<received>] <- <written>

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void operationSequence_data();
     void operationSequence();
     void callsRunInArrivalOrderInTheConnectionThread();
+    void lostDeviceIsReopenedByTheNextWrites_data();
+    void lostDeviceIsReopenedByTheNextWrites();
     void operationsQueuedByMemberReachTheConnectionThread();
     void openAndCloseStateFollowsTheOutcome();
     void countersRestartWithOpenAndReset();
@@ -186,10 +188,10 @@ void TestConnectionModel::operationSequence_data()
         << QStringList() << "open" << "write A DATA1"
         << QStringList{"action|ActionOpen|A", "error|ErrorDeviceAccess|ActionOpen|A", "action|ActionNone|A",
                        "action|ActionWrite|A", "error|ErrorNotOpen|ActionWrite|A", "action|ActionNone|A"};
-    QTest::newRow("write fails: empty answer still announced")
+    QTest::newRow("write finds the device gone: lost, empty answer still announced")
         << QStringList{"open A"} << "write" << "write A DATA1"
-        << QStringList{"action|ActionWrite|A", "received|<null>|A|DATA1", "error|ErrorDeviceAccess|ActionWrite|A",
-                       "action|ActionNone|A"};
+        << QStringList{"action|ActionWrite|A", "status|A lost: Access to device not possible|A", "lost|A",
+                       "received|<null>|A|DATA1", "error|ErrorDeviceAccess|ActionWrite|A", "action|ActionNone|A"};
     QTest::newRow("search") << QStringList() << QString() << "search" << searched;
     QTest::newRow("search closes the open device first")
         << QStringList{"open A"} << QString() << "search" << closeA + searched;
@@ -219,6 +221,78 @@ void TestConnectionModel::operationSequence()
         m_connection->setHookError(failingHook, ConnectionModel::ErrorDeviceAccess);
     QCOMPARE(run({command}), expected);
     QCOMPARE(m_connection->currentAction(), ConnectionModel::ActionNone);
+}
+
+void TestConnectionModel::lostDeviceIsReopenedByTheNextWrites_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("writesUntilLost");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("transport gone") << int(ConnectionModel::ErrorDeviceAccess) << 1
+                                    << "Access to device not possible";
+    QTest::newRow("adapter gone") << int(ConnectionModel::ErrorDongleAccess) << 1
+                                  << "Access to dongle not possible";
+    QTest::newRow("no answer") << int(ConnectionModel::ErrorInvalidData) << ConnectionModel::lostAfterFailedWrites
+                               << "Received invalid data";
+}
+
+// A device that stops answering is lost with one message, stays the open one, and every
+// later write first tries to reopen it, quietly, until it answers again.
+void TestConnectionModel::lostDeviceIsReopenedByTheNextWrites()
+{
+    QFETCH(int, error);
+    QFETCH(int, writesUntilLost);
+    QFETCH(QString, reason);
+
+    run({"search", "open A"});
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorType(error));
+    for (int i = 1; i < writesUntilLost; ++i) {
+        const QStringList failed = run({"write A DATA1"});
+        QVERIFY2(!failed.contains(QStringLiteral("lost|A")), qPrintable(failed.join(QLatin1Char('\n'))));
+    }
+    const QStringList lost = run({"write A DATA1"});
+    QCOMPARE(lost.filter(QStringLiteral("status|")), QStringList{QStringLiteral("status|a (A) lost: %1|A").arg(reason)});
+    QVERIFY(lost.contains(QStringLiteral("lost|A")));
+    QVERIFY(m_connection->isLost());
+    QVERIFY(m_connection->isOpen());
+
+    // Away: each write tries to reopen and fails at that, without a word and without
+    // announcing an answer.
+    m_connection->setHookError(QStringLiteral("open"), ConnectionModel::ErrorDeviceAccess);
+    const int callsBefore = m_connection->hookCalls().size();
+    const QStringList away = run({"write A DATA1", "write A DATA1"});
+    QCOMPARE(m_connection->hookCalls().mid(callsBefore), QStringList({"close", "open A", "close", "open A"}));
+    QCOMPARE(away.filter(QStringLiteral("status|")), QStringList());
+    QCOMPARE(away.filter(QStringLiteral("received|")), QStringList());
+    QCOMPARE(away.filter(QStringLiteral("error|ErrorDeviceAccess|ActionWrite|A")).size(), 2);
+
+    // Back: reopened and asked, and said once.
+    m_connection->setHookError(QStringLiteral("open"), ConnectionModel::ErrorNone);
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorNone);
+    const QStringList back = run({"write A DATA1", "write A DATA1"});
+    QCOMPARE(back.filter(QStringLiteral("status|")), QStringList{QStringLiteral("status|a (A) is back|A")});
+    QCOMPARE(back.filter(QStringLiteral("found|")), QStringList{QStringLiteral("found|A")});
+    QCOMPARE(back.filter(QStringLiteral("received|1;answer|A|DATA1")).size(), 2);
+    QVERIFY(!m_connection->isLost());
+
+    // Lost again right after its return: the device flaps, and saying each loss and
+    // return would fill the log.
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorDeviceAccess);
+    const QStringList flapping = run({"write A DATA1"});
+    QVERIFY(flapping.contains(QStringLiteral("lost|A")));
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorNone);
+    const QStringList flappedBack = run({"write A DATA1"});
+    QVERIFY(flappedBack.contains(QStringLiteral("found|A")));
+    QCOMPARE((flapping + flappedBack).filter(QStringLiteral("status|")), QStringList());
+
+    // A lost device that is closed is no longer waited for.
+    m_connection->setHookError(QStringLiteral("write"), ConnectionModel::ErrorDeviceAccess);
+    run({"write A DATA1"});
+    QVERIFY(m_connection->isLost());
+    const QStringList closed = run({"close A"});
+    QVERIFY(closed.contains(QStringLiteral("found|A")));
+    QVERIFY(!m_connection->isLost());
 }
 
 void TestConnectionModel::callsRunInArrivalOrderInTheConnectionThread()

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void searchStopsPollingColoursAndShowsBusy();
     void failureOfOneDeviceDoesNotMarkItsKind();
     void missingRadioAdapterIsExplained();
+    void lostDeviceTurnsItsKindRedUntilItIsBack();
     void clickOpensSwitchesAndCloses();
     void switchOpensTheNextDeviceOnlyAfterTheClose();
     void resetClearsTheButtonsOfItsKind();
@@ -328,6 +329,25 @@ void TstControls::failureOfOneDeviceDoesNotMarkItsKind()
     emit m_manager->errorChanged(ConnectionModel::ErrorDongleAccess, ConnectionModel::ActionReset, m_alpha,
                                  QString());
     QCOMPARE(m_connectionControl->shown.at(0), int(Orvand::StatusFailure));
+}
+
+// The kind of a lost device shows the failure at once, the reason in its hint, and
+// success again when the device is back.
+void TstControls::lostDeviceTurnsItsKindRedUntilItIsBack()
+{
+    start();
+    emit m_manager->errorChanged(ConnectionModel::ErrorNone, ConnectionModel::ActionOpen, m_beta,
+                                 QStringLiteral("B1"));
+    QCOMPARE(m_connectionControl->shown.at(1), int(Orvand::StatusSuccess));
+    emit m_manager->lostChanged(true, QStringLiteral("the radio adapter is unplugged"), m_beta,
+                                QStringLiteral("B1"));
+    QCOMPARE(m_connectionControl->shown.at(1), int(Orvand::StatusFailure));
+    QCOMPARE(m_connectionControl->hints.value(1),
+             QStringLiteral("B1 is lost: the radio adapter is unplugged. The program reopens it as soon as it is "
+                            "back."));
+    emit m_manager->lostChanged(false, QString(), m_beta, QStringLiteral("B1"));
+    QCOMPARE(m_connectionControl->shown.at(1), int(Orvand::StatusSuccess));
+    QVERIFY(m_connectionControl->hints.value(1).isEmpty());
 }
 
 void TstControls::clickOpensSwitchesAndCloses()

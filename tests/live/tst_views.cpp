@@ -9,6 +9,7 @@
 #include "statusview.h"
 #include "testsettings.h"
 
+#include <QLocale>
 #include <QtTest>
 
 #include <memory>
@@ -48,10 +49,12 @@ public:
         lastItems = items;
     }
     void setOpenPage(int page) override { openPage = page; }
+    void setPagesCurrent(bool pagesCurrent) override { current = pagesCurrent; }
 
     QVector<Page> pages;
     int openPage = -1;
     QList<DataItem> lastItems;
+    bool current = true;
     int pageCountChanges = 0;
 };
 
@@ -62,6 +65,14 @@ class RecordingStatusView : public Orvand::StatusView
 public:
     using StatusView::StatusView;
     void appendLine(const QString &line) override { lines.append(line); }
+    void replaceLastLine(const QString &line) override
+    {
+        // A test may have cleared the lines meanwhile.
+        if (lines.isEmpty())
+            lines.append(line);
+        else
+            lines.last() = line;
+    }
 
     // The lines without their leading time.
     QStringList untimed() const
@@ -110,10 +121,12 @@ private Q_SLOTS:
     void cellText();
     void pausedViewCatchesUpOnResume();
     void measurementsOpenUnlessTheUserChoseOtherwise();
+    void valuesOfALostDeviceAreShownAsNotCurrent();
 
     void statusLogOfSearchOpenPollClose();
     void statusLogInDebugMode();
     void failedPollIsLoggedWithItsCounts();
+    void lostDeviceIsLoggedOnceAndRepeatsAreFolded();
     void rawViewShowsEveryAnswerAndEmptiesOnClose();
 
 private:
@@ -192,7 +205,7 @@ void TstViews::emptySetShowsOnePageWithoutTitle()
     RecordingDataView view(m_model.get());
     receive(demoFile("measurement_KorontaSTX.txt"));
     QCOMPARE(view.pages.size(), 3);
-    receive(QString());
+    m_model->onCurrentActionChanged(ConnectionModel::ActionClose);
     QCOMPARE(view.pages.size(), 1);
     QCOMPARE(view.pages.first().title, QString());
     QCOMPARE(view.pages.first().cells, QStringList());
@@ -356,6 +369,51 @@ void TstViews::failedPollIsLoggedWithItsCounts()
                                 "Stand-in: Closing connection failed (ERROR: There is no open connection).",
                                 "Stand-in: Data packages received/requested: 1/1.",
                             }));
+}
+
+// While a device is lost its failing polls are not logged (the loss was said), and a
+// line that only repeats the one before counts up there instead of adding lines.
+void TstViews::lostDeviceIsLoggedOnceAndRepeatsAreFolded()
+{
+    RecordingStatusView log(m_manager.get());
+    QVERIFY(waitFor(ConnectionModel::ActionSearch, "search"));
+    log.lines.clear();
+    const QString address = QStringLiteral("A1");
+    log.onStatusMessageChanged(QStringLiteral("Probe A (A1) lost: gone"), m_connection, address);
+    log.onLostChanged(true, QStringLiteral("gone"), m_connection, address);
+    for (int i = 0; i < 3; ++i)
+        log.onErrorChanged(ConnectionModel::ErrorDeviceAccess, ConnectionModel::ActionWrite, m_connection, address);
+    QCOMPARE(log.untimed(), QStringList{"Stand-in: Probe A: Probe A (A1) lost: gone."});
+    log.onLostChanged(false, QString(), m_connection, address);
+
+    log.lines.clear();
+    for (int i = 0; i < 40; ++i)
+        log.onStatusMessageChanged(QStringLiteral("Wrong data checksum"), m_connection, address);
+    log.onStatusMessageChanged(QStringLiteral("Something else"), m_connection, address);
+    log.onStatusMessageChanged(QStringLiteral("Wrong data checksum"), m_connection, address);
+    QCOMPARE(log.untimed(), (QStringList{
+                                "Stand-in: Probe A: Wrong data checksum. (repeated 40 times)",
+                                "Stand-in: Probe A: Something else.",
+                                "Stand-in: Probe A: Wrong data checksum.",
+                            }));
+}
+
+void TstViews::valuesOfALostDeviceAreShownAsNotCurrent()
+{
+    RecordingDataView view(m_model.get());
+    m_model->onReceivedDataChanged(demoFile("measurement_KorontaSTX.txt"), m_connection, QStringLiteral("A1"),
+                                   QStringLiteral("DATA1"));
+    const QString title = view.pages.at(1).title;
+    const QStringList cells = view.pages.at(1).cells;
+    m_model->onLostChanged(true, QStringLiteral("gone"), m_connection, QStringLiteral("A1"));
+    QVERIFY(!view.current);
+    const QString received = QLocale().toString(m_model->receivedAt().time(), QLocale::LongFormat);
+    QCOMPARE(view.pages.at(0).title, QStringLiteral("Device Informations (not current: received %1)").arg(received));
+    QCOMPARE(view.pages.at(1).title, QStringLiteral("%1 (not current: received %2)").arg(title, received));
+    QCOMPARE(view.pages.at(1).cells, cells);
+    m_model->onLostChanged(false, QString(), m_connection, QStringLiteral("A1"));
+    QVERIFY(view.current);
+    QCOMPARE(view.pages.at(1).title, title);
 }
 
 void TstViews::rawViewShowsEveryAnswerAndEmptiesOnClose()

@@ -1,8 +1,14 @@
 // The headless driver as a process against the demo instrument: every answer it
-// converts is printed once and counted once, with its own arrival stamp.
+// converts is printed once and counted once, with its own arrival stamp. Following, it
+// waits for a simulated instrument that appears, vanishes and comes back.
+#include "simulatorprocess.h"
+
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <memory>
 
 class TestLiveDriver : public QObject
 {
@@ -11,6 +17,7 @@ class TestLiveDriver : public QObject
 private slots:
     void everyAnswerPrintedOnceWithItsOwnLatency_data();
     void everyAnswerPrintedOnceWithItsOwnLatency();
+    void followsAnInstrumentThatComesAndGoes();
 };
 
 void TestLiveDriver::everyAnswerPrintedOnceWithItsOwnLatency_data()
@@ -52,6 +59,43 @@ void TestLiveDriver::everyAnswerPrintedOnceWithItsOwnLatency()
     }
     QCOMPARE(expected - 1, answers);
     QVERIFY2(!progress.contains(QStringLiteral("without its conversion")), qPrintable(progress));
+}
+
+// The port does not exist yet when the driver starts; the instrument then appears, is
+// killed and started again on the same path.
+void TestLiveDriver::followsAnInstrumentThatComesAndGoes()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString port = folder.filePath(QStringLiteral("instrument"));
+    QProcess driver;
+    QString progress;
+    connect(&driver, &QProcess::readyReadStandardError, this,
+            [&] { progress += QString::fromUtf8(driver.readAllStandardError()); });
+    driver.start(QStringLiteral(LIVEDRIVER_PATH),
+                 {QStringLiteral("--connection"), QStringLiteral("Serial Port"), QStringLiteral("--address"), port,
+                  QStringLiteral("--follow"), QStringLiteral("--seconds"), QStringLiteral("600"),
+                  QStringLiteral("--interval"), QStringLiteral("200"), QStringLiteral("--quiet")});
+    QVERIFY(driver.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(progress.contains(QStringLiteral("Following ")), 30000);
+    const QString found = QStringLiteral("found: ") + port + QLatin1Char('\n');
+    const QString lost = QStringLiteral("lost: ") + port + QLatin1Char('\n');
+
+    auto simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({QStringLiteral("--link"), port, QStringLiteral("--quiet")}));
+    QTRY_VERIFY_WITH_TIMEOUT(progress.count(found) == 1, 30000);
+    simulator->kill();
+    // As a pulled cable's device node: no link is left to another program's terminal.
+    QFile::remove(port);
+    QTRY_VERIFY_WITH_TIMEOUT(progress.count(lost) == 1, 30000);
+    simulator = std::make_unique<SimulatorProcess>();
+    QVERIFY(simulator->start({QStringLiteral("--link"), port, QStringLiteral("--quiet")}));
+    QTRY_VERIFY_WITH_TIMEOUT(progress.count(found) == 2, 30000);
+    QCOMPARE(progress.count(lost), 1);
+    QVERIFY2(!progress.contains(QStringLiteral("Write failed")), qPrintable(progress));
+    QCOMPARE(progress.count(QStringLiteral(" lost: ")), 1); // the loss is said once
+    driver.terminate();
+    QVERIFY(driver.waitForFinished(30000));
 }
 
 QTEST_GUILESS_MAIN(TestLiveDriver)

@@ -134,7 +134,8 @@ private slots:
     void outputsAndTrend();
     void faultsEndWithErrorAndMessage_data();
     void faultsEndWithErrorAndMessage();
-    void lostProbeDeliversAgainAfterReset();
+    void lostProbeComesBackByItself_data();
+    void lostProbeComesBackByItself();
     void operationsQueuedWhileBusyRunInTurn_data();
     void operationsQueuedWhileBusyRunInTurn();
     void quitWhileBusy_data();
@@ -349,38 +350,34 @@ void tst_ProbeLive::faultsEndWithErrorAndMessage_data()
     QTest::addColumn<int>("failingAction");
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("statusMessage");
-    QTest::addColumn<QStringList>("dataSet"); // value items of the answer a failed write still gives
 
     const QString pressureOnly = QStringLiteral("type=310");
     QTest::newRow("no BlueZ on the bus")
         << QStringList{QStringLiteral("--no-bluez")} << int(ConnectionModel::ActionSearch)
-        << int(ConnectionModel::ErrorDongleAccess) << QStringLiteral("Bluetooth is not available: BlueZ is not running")
-        << QStringList();
+        << int(ConnectionModel::ErrorDongleAccess) << QStringLiteral("Bluetooth is not available: BlueZ is not running");
     QTest::newRow("no adapter") << QStringList{QStringLiteral("--no-adapter")} << int(ConnectionModel::ActionSearch)
                                 << int(ConnectionModel::ErrorDongleAccess)
-                                << QStringLiteral("No Bluetooth adapter found") << QStringList();
+                                << QStringLiteral("No Bluetooth adapter found");
     QTest::newRow("adapter powered off")
         << QStringList{QStringLiteral("--powered-off")} << int(ConnectionModel::ActionSearch)
-        << int(ConnectionModel::ErrorDongleAccess) << QStringLiteral("The Bluetooth adapter is switched off")
-        << QStringList();
+        << int(ConnectionModel::ErrorDongleAccess) << QStringLiteral("The Bluetooth adapter is switched off");
     QTest::newRow("services never resolve")
         << QStringList{QStringLiteral("--never-resolve"), QStringLiteral("--probe"), pressureOnly}
         << int(ConnectionModel::ActionOpen) << int(ConnectionModel::ErrorDeviceAccess)
-        << QStringLiteral("No answer from C0:FF:EE:00:03:10") << QStringList();
+        << QStringLiteral("No answer from C0:FF:EE:00:03:10");
     QTest::newRow("read fails")
         << QStringList{QStringLiteral("--fail-reads"), QStringLiteral("--probe"), pressureOnly}
         << int(ConnectionModel::ActionWrite) << int(ConnectionModel::ErrorDeviceAccess)
-        << QStringLiteral("Request to C0:FF:EE:00:03:10 failed")
-        << QStringList{QStringLiteral("115||14|39|UserSetting|14"), QStringLiteral("-1|Pressure|No Data|39|Unknown|14")};
+        << QStringLiteral("Probe 4711000001310 (C0:FF:EE:00:03:10) lost: Request to C0:FF:EE:00:03:10 failed");
     QTest::newRow("no value characteristic")
         << QStringList{QStringLiteral("--no-value-characteristic"), QStringLiteral("--probe"), pressureOnly}
         << int(ConnectionModel::ActionWrite) << int(ConnectionModel::ErrorNotSupported)
-        << QStringLiteral("C0:FF:EE:00:03:10 has no characteristic {96964059-2f52-47b1-844f-0c1002b36ba5}")
-        << QStringList{QStringLiteral("115||14|39|UserSetting|14"), QStringLiteral("-1|Pressure|No Data|39|Unknown|14")};
+        << QStringLiteral("C0:FF:EE:00:03:10 has no characteristic {96964059-2f52-47b1-844f-0c1002b36ba5}");
 }
 
-// Each fault ends its operation with an error and says why in the status log; a
-// failed value read still counts as the probe's answer.
+// Each fault ends its operation with an error and says why in the status log, once; a
+// failed value read is no answer: the slots it leaves reading "No Data" reach neither
+// the model nor any output.
 void tst_ProbeLive::faultsEndWithErrorAndMessage()
 {
     QFETCH(QStringList, simulator);
@@ -388,7 +385,6 @@ void tst_ProbeLive::faultsEndWithErrorAndMessage()
     QFETCH(int, failingAction);
     QFETCH(int, error);
     QFETCH(QString, statusMessage);
-    QFETCH(QStringList, dataSet);
 
     Live live;
     QSignalSpy messages(live.manager.get(), &ConnectionModelManager::statusMessageChanged);
@@ -417,53 +413,67 @@ void tst_ProbeLive::faultsEndWithErrorAndMessage()
     QSignalSpy changed(live.model.get(), &Orvand::PlainDataModel::dataChanged);
     QCOMPARE(live.write(pressureAddress), error);
     QTRY_VERIFY2(said(statusMessage), qPrintable(statusMessage));
-    QTRY_COMPARE(sets.size(), 1);
-    QTRY_COMPARE(changed.size(), 1);
-    const QStringList lines = describe(live.model->sortedByIndex());
-    QCOMPARE(lines.mid(deviceInformationNames.size()), dataSet);
+    QCOMPARE(live.write(pressureAddress), error);
+    int saidCount = 0;
+    for (const QList<QVariant> &message : qAsConst(messages))
+        saidCount += message.at(0).toString() == statusMessage ? 1 : 0;
+    QCOMPARE(saidCount, 1);
+    QCOMPARE(sets.size(), 0);
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(live.model->items().isEmpty());
 }
 
-// The probe goes away while it is polled: the write says so, and after a reset
-// the probe opens and delivers values again.
-void tst_ProbeLive::lostProbeDeliversAgainAfterReset()
+void tst_ProbeLive::lostProbeComesBackByItself_data()
 {
-    UNDER_SIMULATOR((QStringList{QStringLiteral("--disconnect-after"), QStringLiteral("2"), QStringLiteral("--probe"),
-                                 QStringLiteral("type=310")}));
+    QTest::addColumn<QStringList>("simulator");
+    QTest::newRow("drops its link every few reads")
+        << QStringList{QStringLiteral("--disconnect-after"), QStringLiteral("3")};
+    // Away for a while: the connects that the polls try meanwhile fail.
+    QTest::newRow("out of reach and back")
+        << QStringList{QStringLiteral("--away-after"), QStringLiteral("2"), QStringLiteral("--back-after"),
+                       QStringLiteral("3")};
+}
+
+// The probe goes away while it is polled: each loss is said once, the last values stay
+// in the model, and the poll brings the probe back by itself.
+void tst_ProbeLive::lostProbeComesBackByItself()
+{
+    QFETCH(QStringList, simulator);
+    UNDER_SIMULATOR((simulator + QStringList{QStringLiteral("--probe"), QStringLiteral("type=310")}));
 
     Live live;
     QCOMPARE(live.search(), int(ConnectionModel::ErrorNone));
     QCOMPARE(live.open(pressureAddress), int(ConnectionModel::ErrorNone));
-    QSignalSpy ended(live.manager.get(), &ConnectionModelManager::errorChanged);
     QSignalSpy messages(live.manager.get(), &ConnectionModelManager::statusMessageChanged);
+    QSignalSpy lost(live.manager.get(), &ConnectionModelManager::lostChanged);
+    QSignalSpy changed(live.model.get(), &Orvand::PlainDataModel::dataChanged);
     live.manager->startRepeatedWrite(live.probe, pressureAddress, data1, 100);
-    const auto failedWrites = [&ended] {
-        QList<ConnectionModel::ErrorType> errors;
-        for (const QList<QVariant> &signal : qAsConst(ended)) {
-            if (signal.at(1).value<ConnectionModel::ActionType>() == ConnectionModel::ActionWrite
-                && signal.at(0).value<ConnectionModel::ErrorType>() != ConnectionModel::ErrorNone)
-                errors << signal.at(0).value<ConnectionModel::ErrorType>();
-        }
-        return errors;
-    };
-    // The poll goes on after the loss, as in the program until the user acts.
-    QTRY_VERIFY_WITH_TIMEOUT(failedWrites().size() >= 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(lost.size() >= 1, 20000);
+    QVERIFY(lost.first().at(0).toBool());
+    QVERIFY(!live.model->isCurrent());
+    const QStringList kept = describe(live.model->sortedByIndex());
+    QVERIFY2(kept.contains(QStringLiteral("12|Pressure|12.346|11|Measurement|14")), qPrintable(kept.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(lost.size() >= 2, 20000);
+    QVERIFY(!lost.at(1).at(0).toBool());
+    const int answersBefore = changed.size();
+    QTRY_VERIFY_WITH_TIMEOUT(changed.size() > answersBefore && live.model->isCurrent(), 20000);
     live.manager->stopRepeatedWrite();
-    for (ConnectionModel::ErrorType error : failedWrites())
-        QCOMPARE(error, ConnectionModel::ErrorDeviceAccess);
-    // Said once, not with every failed poll.
-    const QString lost = QStringLiteral("Connection to C0:FF:EE:00:03:10 lost");
-    int saidLost = 0;
-    for (const QList<QVariant> &message : qAsConst(messages))
-        saidLost += message.at(0).toString() == lost ? 1 : 0;
-    QCOMPARE(saidLost, 1);
 
-    QSignalSpy cleared(live.model.get(), &Orvand::PlainDataModel::dataChanged);
-    QCOMPARE(live.reset(), int(ConnectionModel::ErrorNone));
-    QTRY_VERIFY(!cleared.isEmpty());
-    QVERIFY(live.model->items().isEmpty());
-    QCOMPARE(live.open(pressureAddress), int(ConnectionModel::ErrorNone));
-    const QStringList lines = describe(live.poll(pressureAddress));
-    QVERIFY2(lines.contains(QStringLiteral("12|Pressure|12.346|11|Measurement|14")), qPrintable(lines.join(QLatin1Char('\n'))));
+    // One message for the loss and one for the return, naming the probe (a probe lost
+    // again soon after is flapping and not said again); never a placeholder value.
+    int lossMessages = 0;
+    int returnMessages = 0;
+    for (const QList<QVariant> &message : qAsConst(messages)) {
+        const QString text = message.at(0).toString();
+        // What the probe connection says about the dropped link is the reason in it.
+        QVERIFY2(text.contains(QLatin1String(" lost: ")) || text.endsWith(QLatin1String(" is back")), qPrintable(text));
+        lossMessages += text.contains(QLatin1String("(C0:FF:EE:00:03:10) lost: ")) ? 1 : 0;
+        returnMessages += text.endsWith(QLatin1String("(C0:FF:EE:00:03:10) is back")) ? 1 : 0;
+    }
+    QCOMPARE(lossMessages, 1);
+    QCOMPARE(returnMessages, 1);
+    const QStringList lines = describe(live.model->sortedByIndex());
+    QVERIFY2(!lines.join('\n').contains(QLatin1String("No Data")), qPrintable(lines.join('\n')));
 }
 
 void tst_ProbeLive::operationsQueuedWhileBusyRunInTurn_data()

@@ -130,6 +130,7 @@ private Q_SLOTS:
 
     void exchange_data();
     void exchange();
+    void defaultInstrumentAlternatesItsPrograms();
     void identificationRenamesOpenPort_data();
     void identificationRenamesOpenPort();
     void identificationWithoutSearchStillAnnounces();
@@ -324,7 +325,7 @@ void TestConnectionSerial::exchange_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("exact");
 
-    QTest::newRow("current, recorded") << QStringList() << QByteArray() << Data1Dialect::Current
+    QTest::newRow("current, recorded") << QStringList{"--two-instruments"} << QByteArray() << Data1Dialect::Current
                                        << recordedAnswer("measurement_KorontaSTX.txt") << true;
     QTest::newRow("current, generated") << QStringList{"--generate"} << QByteArray()
                                         << Data1Dialect::Current << "240;Orvand GmbH\r\n" << false;
@@ -379,6 +380,29 @@ void TestConnectionSerial::exchange()
 
     // The request goes out as its five characters, without any line end.
     QVERIFY2(simulator.log().contains("received \"DATA1\"\n"), qPrintable(simulator.log()));
+}
+
+// Without options the simulator is one instrument: its answers keep type and serial
+// number and take turns between its two measurement programs.
+void TestConnectionSerial::defaultInstrumentAlternatesItsPrograms()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start());
+    ConnectionSerial connection;
+    QVERIFY(connection.open(simulator.portPath()));
+    QStringList programs;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(connection.write(simulator.portPath(), request));
+        const QByteArray answer = connection.receivedData().toLatin1();
+        const ConnectionSerial::Identity identity = ConnectionSerial::identify(answer, Data1Dialect::Current);
+        QCOMPARE(identity.name, QStringLiteral("KORONTA STX"));
+        QCOMPARE(identity.serialNumber, QStringLiteral("01-46-00100"));
+        QCOMPARE(answer.count("\r\n115;"), 1);
+        programs.append(QString::fromLatin1(answer.mid(answer.indexOf("\r\n115;") + 2).split('\r').first()));
+    }
+    QVERIFY2(programs.at(0) != programs.at(1) && programs.at(0) == programs.at(2), qPrintable(programs.join('|')));
+    QVERIFY2(simulator.log().contains(QStringLiteral("Instrument: KORONTA STX, serial number 01-46-00100")),
+             qPrintable(simulator.log()));
 }
 
 void TestConnectionSerial::identificationRenamesOpenPort_data()
@@ -453,7 +477,7 @@ void TestConnectionSerial::piecesAreCollected_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("length-prefixed") << QStringList{"--pieces", "5", "--pause", "100"}
+    QTest::newRow("length-prefixed") << QStringList{"--two-instruments", "--pieces", "5", "--pause", "100"}
                                      << recordedAnswer("measurement_KorontaSTX.txt");
     QTest::newRow("LF ended") << QStringList{"--generation", "lf", "--pieces", "5", "--pause", "100"}
                               << "80;VIRESCO NG\n";
@@ -531,9 +555,11 @@ void TestConnectionSerial::faultEndsCleanly()
 
 void TestConnectionSerial::portDisappearing()
 {
+    // Reached through a link that goes with the simulator: the lost device is tried again,
+    // and a pseudo-terminal of its number may meanwhile serve another test.
+    const QString path = m_folder.filePath(QStringLiteral("disappearing"));
     auto simulator = std::make_unique<SimulatorProcess>();
-    QVERIFY(simulator->start({"--exit-after", "1"}));
-    const QString path = simulator->portPath();
+    QVERIFY(simulator->start({"--exit-after", "1", "--link", path}));
     ConnectionSerial connection;
     QVERIFY(connection.open(path));
     QVERIFY(connection.write(path, request));
@@ -543,7 +569,8 @@ void TestConnectionSerial::portDisappearing()
     QVERIFY(!connection.write(path, request));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
     QVERIFY(connection.receivedData().isEmpty());
-    QCOMPARE(connection.statusMessage(), QStringLiteral("The serial port %1 is gone").arg(path));
+    QCOMPARE(connection.statusMessage(), QStringLiteral("%1 lost: the serial port is gone").arg(path));
+    QVERIFY(connection.isLost());
     // Later requests fail at once and say it only once.
     QVERIFY(!connection.write(path, request));
     QCOMPARE(connection.error(), ConnectionModel::ErrorDeviceAccess);
@@ -682,7 +709,7 @@ void TestConnectionSerial::portWithoutRights()
 void TestConnectionSerial::pollingInWorkerThread()
 {
     SimulatorProcess simulator;
-    QVERIFY(simulator.start({"--quiet"}));
+    QVERIFY(simulator.start({"--two-instruments", "--quiet"}));
     const QString path = simulator.portPath();
     auto *serial = new ConnectionSerial; // the manager takes it over
     {
@@ -725,9 +752,12 @@ void TestConnectionSerial::pollingInWorkerThread()
 // it is back and opened anew.
 void TestConnectionSerial::hangUpWhilePolled()
 {
+    // Reached through a link that is removed with the killed simulator, as a pulled
+    // cable's device node goes: the lost device is tried again, and a pseudo-terminal of
+    // the same number may meanwhile serve another test.
+    const QString path = m_folder.filePath(QStringLiteral("hanging-up"));
     auto simulator = std::make_unique<SimulatorProcess>();
-    QVERIFY(simulator->start({"--quiet"}));
-    const QString path = simulator->portPath();
+    QVERIFY(simulator->start({"--quiet", "--link", path}));
     auto *serial = new ConnectionSerial; // the manager takes it over
     Orvand::ConnectionModelManager manager(QList<ConnectionModel *>{serial});
     SignalRecorder recorder(&manager);
@@ -748,6 +778,7 @@ void TestConnectionSerial::hangUpWhilePolled()
     manager.startRepeatedWrite(serial, path, request, 100);
     QVERIFY(recorder.waitFor(succeeded));
     simulator->kill();
+    QFile::remove(path);
     const auto failedWrites = [&] {
         int failed = 0;
         for (const QString &entry : recorder.log())
@@ -767,7 +798,7 @@ void TestConnectionSerial::hangUpWhilePolled()
     QVERIFY2(wakeUps <= 4 * requests + 20,
              qPrintable(QStringLiteral("%1 wake-ups for %2 requests").arg(wakeUps).arg(requests)));
 
-    const QString gone = QStringLiteral("status|The serial port %1 is gone|%1").arg(path);
+    const QString gone = QStringLiteral("status|%1 lost: the serial port is gone|%1").arg(path);
     QVERIFY2(recorder.countOf(gone) == 1, qPrintable(recorder.log().join(QLatin1Char('\n'))));
     QVERIFY(recorder.countOf(QStringLiteral("error|ErrorDeviceAccess|ActionWrite|") + path) >= 1);
 

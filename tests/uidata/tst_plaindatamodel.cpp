@@ -48,7 +48,9 @@ private Q_SLOTS:
     void twoBlocksKeepBothItemsInLineOrder();
     void fuelKeepsItsIso88591Letter();
     void answerReplacesTheContentAsAWhole();
-    void emptyAnswerClearsAndAnnounces();
+    void emptyAnswerKeepsTheLastValues_data();
+    void emptyAnswerKeepsTheLastValues();
+    void lostDeviceMarksItsValuesNotCurrent();
     void answersToOtherRequestsAreIgnored_data();
     void answersToOtherRequestsAreIgnored();
     void actionsThatClear_data();
@@ -131,14 +133,59 @@ void TestPlainDataModel::answerReplacesTheContentAsAWhole()
     QCOMPARE(changed.count(), 2);
 }
 
-void TestPlainDataModel::emptyAnswerClearsAndAnnounces()
+void TestPlainDataModel::emptyAnswerKeepsTheLastValues_data()
 {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("failed request") << QString();
+    QTest::newRow("nothing usable") << QStringLiteral("\r\n");
+}
+
+// A failed or empty answer is no measurement: the values the instrument sent last stay,
+// with their own date and time, for the view and the outputs.
+void TestPlainDataModel::emptyAnswerKeepsTheLastValues()
+{
+    QFETCH(QString, answer);
     StructuredDataModel model(nullptr);
     deliver(model, recorded(QStringLiteral("measurement_Dust.txt")));
+    const QDateTime received = model.receivedAt();
+    QVERIFY(received.isValid());
     QSignalSpy changed(&model, &Orvand::PlainDataModel::dataChanged);
-    deliver(model, QString());
+    deliver(model, answer);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(model.items().size(), 23);
+    QCOMPARE(model.receivedAt(), received);
+}
+
+// Values of a lost device stay, marked as not current until it answers again; a
+// loss of another device or connection leaves them alone.
+void TestPlainDataModel::lostDeviceMarksItsValuesNotCurrent()
+{
+    StructuredDataModel model(nullptr);
+    Orvand::ConnectionDemo demo; // only names the answers' source
+    ConnectionModel *source = &demo;
+    model.onReceivedDataChanged(recorded(QStringLiteral("measurement_Dust.txt")), source, QStringLiteral("12345"),
+                                QStringLiteral("DATA1"));
+    QSignalSpy changed(&model, &Orvand::PlainDataModel::dataChanged);
+    model.onLostChanged(true, QStringLiteral("gone"), nullptr, QStringLiteral("12345"));
+    QVERIFY(model.isCurrent());
+    QCOMPARE(changed.count(), 0);
+
+    model.onLostChanged(true, QStringLiteral("gone"), source, QStringLiteral("12345"));
+    QVERIFY(!model.isCurrent());
     QCOMPARE(changed.count(), 1);
+    QCOMPARE(model.items().size(), 23);
+
+    model.onReceivedDataChanged(QString(), source, QStringLiteral("12345"), QStringLiteral("DATA1"));
+    QVERIFY(!model.isCurrent());
+    model.onLostChanged(false, QString(), source, QStringLiteral("12345"));
+    QVERIFY(model.isCurrent());
+    QCOMPARE(changed.count(), 2);
+
+    model.onLostChanged(true, QStringLiteral("gone"), source, QStringLiteral("12345"));
+    model.onCurrentActionChanged(ConnectionModel::ActionClose);
     QVERIFY(model.items().isEmpty());
+    QVERIFY(model.isCurrent());
+    QVERIFY(!model.receivedAt().isValid());
 }
 
 void TestPlainDataModel::answersToOtherRequestsAreIgnored_data()

@@ -156,10 +156,10 @@ int main(int argc, char *argv[])
     std::signal(SIGTERM, leaveOnSignal);
 
     QTextStream(stdout) << parsed.socketPath << Qt::endl;
-    if (!parsed.link.quiet) {
-        for (const SimulatedInstrument &instrument : parsed.instruments)
-            err << "In reach: " << instrument.name << " at " << instrument.address << " ("
-                << AnswerSource::generationName(instrument.generation) << ")" << Qt::endl;
-    }
+    // Said once even when quiet: which instruments a search finds.
+    for (const SimulatedInstrument &instrument : parsed.instruments)
+        err << "In reach: " << instrument.name << " at " << instrument.address << " ("
+            << AnswerSource::generationName(instrument.generation) << "; "
+            << instrument.answers->identities().join(QStringLiteral("; ")) << ")" << Qt::endl;
     return app.exec();
 }

@@ -61,6 +61,52 @@ bool AnswerSource::loadRecordedAnswers()
                       folder + QLatin1String("measurement_Dust.txt")});
 }
 
+bool AnswerSource::loadRecordedInstrument()
+{
+    Q_INIT_RESOURCE(demodata);
+    if (!loadFiles({QStringLiteral(":/core/connection/implementations/demodata/measurement_KorontaSTX.txt")}))
+        return false;
+    // Device lines, then one block per program, each led by its application (id 115).
+    const QByteArray end = m_generation == Data1Dialect::LegacyLf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
+    const QList<QByteArray> lines = m_texts.first().split('\n');
+    QList<QByteArray> head;
+    QList<QList<QByteArray>> blocks;
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("115;"))
+            blocks.append(QList<QByteArray>());
+        (blocks.isEmpty() ? head : blocks.last()).append(line);
+    }
+    if (blocks.size() < 2)
+        return true;
+    QList<QByteArray> texts;
+    for (const QList<QByteArray> &block : qAsConst(blocks))
+        texts.append((head + block).join(end) + end);
+    m_texts = texts;
+    return true;
+}
+
+QStringList AnswerSource::identities() const
+{
+    QList<QByteArray> texts = m_texts;
+    if (texts.isEmpty())
+        texts.append(generatedText(m_generation, 10, 0, QDateTime::currentDateTime()));
+    QStringList found;
+    for (const QByteArray &text : qAsConst(texts)) {
+        const QHash<QByteArray, QByteArray> values = valuesById(QByteArray(text).replace('\r', ""));
+        const QByteArray type = values.value("241", values.value("80"));
+        const QByteArray serial = values.value("248", values.value("244", values.value("3")));
+        const QString identity = QStringLiteral("%1, serial number %2")
+                                     .arg(QString::fromLatin1(type), QString::fromLatin1(serial));
+        if (!found.contains(identity))
+            found.append(identity);
+    }
+    return found;
+}
+
 void AnswerSource::useGenerator()
 {
     m_texts.clear();

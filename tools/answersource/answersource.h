@@ -19,12 +19,18 @@ public:
     // Answers in turn with these files, one DATA1 text each. Line ends are adapted to
     // the generation; every other byte is sent as stored.
     bool loadFiles(const QStringList &paths);
-    // The two answers recorded from a current-generation instrument.
+    // The two answers recorded from two current-generation instruments.
     bool loadRecordedAnswers();
+    // One recorded current-generation instrument whose answers alternate between its two
+    // measurement programs (the blocks of its recorded answer).
+    bool loadRecordedInstrument();
     // Fresh values for every answer, computed like the demo connection's.
     void useGenerator();
 
     QByteArray nextText();
+    // "<type>, serial number <number>" of every instrument the answers come from, once
+    // each, in the order of the answers.
+    QStringList identities() const;
     QString errorString() const { return m_errorString; }
 
     static QByteArray generatedText(Telvix::Data1Dialect generation, int counter, int random,

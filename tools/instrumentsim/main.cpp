@@ -25,6 +25,7 @@ struct Parsed
     QStringList files;
     QString linkPath;
     bool generate = false;
+    bool twoInstruments = false;
     QString error;
 };
 
@@ -42,8 +43,10 @@ Parsed parseArguments(const QCoreApplication &app)
          QStringLiteral("name"), QStringLiteral("current")},
         {QStringLiteral("file"),
          QStringLiteral("Answer with this DATA1 file; repeat for several answers in turn. Default for the "
-                        "current generation: the two recorded answers."),
+                        "current generation: one recorded instrument, its two measurement programs in turn."),
          QStringLiteral("path")},
+        {QStringLiteral("two-instruments"),
+         QStringLiteral("Answer in turn as two recorded current-generation instruments of different types.")},
         {QStringLiteral("generate"),
          QStringLiteral("Answer with fresh values each time (default for the crlf and lf generations).")},
         {QStringLiteral("pieces"), QStringLiteral("Send each answer in this many pieces (default 1)."),
@@ -98,8 +101,9 @@ Parsed parseArguments(const QCoreApplication &app)
         parsed.error = QStringLiteral("choose one of --garbage, --incomplete and --silent");
     parsed.files = parser.values(QStringLiteral("file"));
     parsed.generate = parser.isSet(QStringLiteral("generate"));
-    if (parsed.generate && !parsed.files.isEmpty())
-        parsed.error = QStringLiteral("choose either --file or --generate");
+    parsed.twoInstruments = parser.isSet(QStringLiteral("two-instruments"));
+    if (int(parsed.generate) + int(!parsed.files.isEmpty()) + int(parsed.twoInstruments) > 1)
+        parsed.error = QStringLiteral("choose one of --file, --generate and --two-instruments");
     options.quiet = parser.isSet(QStringLiteral("quiet"));
     parsed.linkPath = parser.value(QStringLiteral("link"));
     if (parser.isSet(QStringLiteral("link")) && parsed.linkPath.isEmpty())
@@ -117,7 +121,7 @@ bool prepareAnswers(const Parsed &parsed, AnswerSource &answers)
         answers.useGenerator();
         return true;
     }
-    return answers.loadRecordedAnswers();
+    return parsed.twoInstruments ? answers.loadRecordedAnswers() : answers.loadRecordedInstrument();
 }
 
 // The link and its port, for removing the link when the simulator is stopped by a signal.
@@ -193,6 +197,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTextStream(stdout) << simulator.portPath() << Qt::endl;
+    // What answers there, said once even when quiet: which instrument a program finds.
+    for (const QString &identity : answers.identities())
+        err << "Instrument: " << identity << Qt::endl;
     if (!parsed.options.quiet) {
         err << "Simulating a " << AnswerSource::generationName(parsed.options.generation)
             << " generation instrument on " << simulator.portPath() << Qt::endl;

@@ -52,8 +52,10 @@ bool LiveDriver::start()
     // its text. The manager's relay is made again after it, so the stamp always exists
     // before the answer can reach the main thread, however late this thread gets the
     // processor back.
-    const auto stampArrival = [this](const auto &, ConnectionModel *, const QString &, const QString &writtenData) {
-        if (writtenData != QLatin1String("DATA1"))
+    const auto stampArrival = [this](const auto &answer, ConnectionModel *, const QString &,
+                                     const QString &writtenData) {
+        // A failed request answers nothing, and the model keeps the last answer then.
+        if (writtenData != QLatin1String("DATA1") || answer.isEmpty())
             return;
         const std::lock_guard<std::mutex> lock(m_arrivalsMutex);
         m_arrivals.enqueue(m_clock.nsecsElapsed());
@@ -73,11 +75,56 @@ bool LiveDriver::start()
         connect(m_connection, &ConnectionModel::receivedDataChanged, m_connections,
                 &Orvand::ConnectionModelManager::receivedDataChanged);
     }
+    connect(m_connections, &Orvand::ConnectionModelManager::lostChanged, this, &LiveDriver::onLostChanged);
     m_clock.start();
 
-    m_err << "Searching with " << m_connection->name() << Qt::endl;
-    Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::search);
+    if (m_options.follow) {
+        QTimer::singleShot(m_options.seconds * 1000, this, &LiveDriver::stopPolling);
+        m_err << "Following " << (m_options.address.isEmpty() ? m_connection->name() : m_options.address)
+              << " for " << m_options.seconds << " s" << Qt::endl;
+    } else {
+        m_err << "Searching with " << m_connection->name() << Qt::endl;
+    }
+    tryToFind();
     return true;
+}
+
+void LiveDriver::tryToFind()
+{
+    if (m_stopped)
+        return;
+    // A known address is simply opened: a port that a simulator has not yet made, or
+    // a device out of reach, is there once the open succeeds.
+    if (m_options.follow && !m_options.address.isEmpty()) {
+        m_address = m_options.address;
+        Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::open, m_address);
+        return;
+    }
+    Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::search);
+}
+
+void LiveDriver::retryOrFail(const QString &text)
+{
+    if (!m_options.follow) {
+        fail(text);
+        return;
+    }
+    QTimer::singleShot(retryMs, this, &LiveDriver::tryToFind);
+}
+
+void LiveDriver::reportFound(bool found)
+{
+    if (!m_options.follow || found == m_found)
+        return;
+    m_found = found;
+    m_err << (found ? "found: " : "lost: ") << m_address << Qt::endl;
+}
+
+void LiveDriver::onLostChanged(bool lost, const QString &, ConnectionModel *connection, const QString &address)
+{
+    if (connection != m_connection || address != m_address || m_stopped)
+        return;
+    reportFound(!lost);
 }
 
 void LiveDriver::onErrorChanged(ConnectionModel::ErrorType error, ConnectionModel::ActionType errorAction,
@@ -88,25 +135,31 @@ void LiveDriver::onErrorChanged(ConnectionModel::ErrorType error, ConnectionMode
     const bool ok = error == ConnectionModel::ErrorNone;
     switch (errorAction) {
     case ConnectionModel::ActionSearch:
-        ok ? openFoundDevice() : fail(Orvand::errorTypeText(error));
+        ok ? openFoundDevice() : retryOrFail(Orvand::errorTypeText(error));
         break;
     case ConnectionModel::ActionOpen:
+        if (m_stopped)
+            break;
         if (!ok) {
-            fail(Orvand::errorTypeText(error));
+            retryOrFail(Orvand::errorTypeText(error));
             break;
         }
-        m_err << "Opened " << m_address << ", polling for " << m_options.seconds << " s" << Qt::endl;
+        reportFound(true);
         m_polling = true;
         m_connections->startRepeatedWrite(m_connection, m_address, QStringLiteral("DATA1"),
                                           m_options.intervalMs);
+        if (m_options.follow)
+            break;
+        m_err << "Opened " << m_address << ", polling for " << m_options.seconds << " s" << Qt::endl;
         QTimer::singleShot(m_options.seconds * 1000, this, &LiveDriver::stopPolling);
         break;
     case ConnectionModel::ActionWrite:
-        if (!ok)
+        // A lost device's failing requests are its loss, reported once.
+        if (!ok && !(m_options.follow && !m_found))
             m_err << "Write failed: " << Orvand::errorTypeText(error) << Qt::endl;
         break;
     case ConnectionModel::ActionClose:
-        if (!m_polling) {
+        if (m_stopped) {
             printSummary();
             emit finished();
         }
@@ -118,7 +171,8 @@ void LiveDriver::onErrorChanged(ConnectionModel::ErrorType error, ConnectionMode
 
 void LiveDriver::onStatusMessageChanged(const QString &message, ConnectionModel *connection)
 {
-    if (connection == m_connection)
+    // Waiting for a device that is not there yet repeats why every try failed.
+    if (connection == m_connection && !(m_options.follow && !m_found && !m_connection->isLost()))
         m_err << message << Qt::endl;
 }
 
@@ -129,7 +183,7 @@ void LiveDriver::openFoundDevice()
     if (m_address.isEmpty() && !found.isEmpty())
         m_address = found.first().address;
     if (m_address.isEmpty()) {
-        fail(QStringLiteral("No device found"));
+        retryOrFail(QStringLiteral("No device found"));
         return;
     }
     Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::open, m_address);
@@ -142,10 +196,12 @@ void LiveDriver::onConvertedDataChanged(const QString &convertedData)
     m_lastConversionAt = m_clock.nsecsElapsed();
 }
 
-void LiveDriver::onAnswerHandledByModel(const QString &, ConnectionModel *connection, const QString &,
+void LiveDriver::onAnswerHandledByModel(const QString &answer, ConnectionModel *connection, const QString &,
                                         const QString &writtenData)
 {
     if (connection != m_connection || writtenData != QLatin1String("DATA1"))
+        return;
+    if (answer.isEmpty() && !m_connection->deliversDataSets())
         return;
     qint64 arrivedAt = -1;
     {
@@ -153,6 +209,10 @@ void LiveDriver::onAnswerHandledByModel(const QString &, ConnectionModel *connec
         if (!m_arrivals.isEmpty())
             arrivedAt = m_arrivals.dequeue();
     }
+    // A kind that delivers data sets announces none for a failed read; its text (for
+    // display) comes all the same.
+    if (arrivedAt < 0 && m_connection->deliversDataSets())
+        return;
     if (arrivedAt < 0 || m_lastConversionAt < arrivedAt) {
         m_err << "Answer without its conversion" << Qt::endl;
         m_exitCode = 1;
@@ -173,8 +233,10 @@ void LiveDriver::onAnswerHandledByModel(const QString &, ConnectionModel *connec
 
 void LiveDriver::stopPolling()
 {
+    m_stopped = true;
     m_polling = false;
     m_connections->stopRepeatedWrite();
+    // A close of a device never opened ends at once (not open); it ends the run all the same.
     Orvand::invokeQueued(m_connection, &Orvand::ConnectionModel::close, m_address);
 }
 

@@ -17,7 +17,9 @@ class DataModelConverterManager;
 
 // Runs the live-data chain without windows: search, open, poll for a while, close.
 // Every converted answer goes to standard output, progress and a timing summary to
-// standard error.
+// standard error. Following, it waits for the device to appear (searching again, or
+// opening the given address again, until it is there), and reports on standard error
+// each time it is found or lost; the connection reopens a lost device by itself.
 class LiveDriver : public QObject
 {
     Q_OBJECT
@@ -30,7 +32,11 @@ public:
         int seconds = 10;
         int intervalMs = 500;
         bool quiet = false;
+        bool follow = false;
     };
+
+    // Pause between two tries to find the device while following.
+    static constexpr int retryMs = 500;
 
     LiveDriver(Orvand::ConnectionModelManager *connections,
                Orvand::DataModelConverterManager *converters, const Options &options,
@@ -52,6 +58,12 @@ private:
     void onAnswerHandledByModel(const QString &receivedData, Orvand::ConnectionModel *connection,
                                 const QString &address, const QString &writtenData);
     void openFoundDevice();
+    void onLostChanged(bool lost, const QString &reason, Orvand::ConnectionModel *connection,
+                       const QString &address);
+    // Following: tries again to find the device, or gives up when not following.
+    void retryOrFail(const QString &text);
+    void tryToFind();
+    void reportFound(bool found);
     void stopPolling();
     void fail(const QString &text);
     void printSummary();
@@ -62,6 +74,8 @@ private:
     Orvand::ConnectionModel *m_connection = nullptr;
     QString m_address;
     bool m_polling = false;
+    bool m_found = false;
+    bool m_stopped = false;
     int m_exitCode = 0;
     QTextStream m_out;
     QTextStream m_err;

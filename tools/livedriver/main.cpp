@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
     const QString quiet = QStringLiteral("quiet");
     const QString protocol = QStringLiteral("protocol");
     const QString customer = QStringLiteral("customer");
+    const QString follow = QStringLiteral("follow");
     parser.addOptions({
         {format, QStringLiteral("Output format: DATA1, CSV or ZIV (default DATA1)."), QStringLiteral("name"),
          QStringLiteral("DATA1")},
@@ -69,6 +70,10 @@ int main(int argc, char *argv[])
          QStringLiteral("file")},
         {customer, QStringLiteral("The customer's name in the protocol (default: as in Telvix live)."),
          QStringLiteral("text")},
+        {follow,
+         QStringLiteral("Wait for the device (the given address, or the first device found) even when it "
+                        "appears only later, and reopen it whenever it comes back; print \"found: ADDRESS\" "
+                        "and \"lost: ADDRESS\" on standard error. --seconds is then the whole run.")},
     });
     parser.process(app);
 
@@ -104,6 +109,7 @@ int main(int argc, char *argv[])
         protocolOutput = std::make_unique<ProtocolOutput>(&model, fields);
     }
     int protocolStatus = 0;
+    options.follow = parser.isSet(follow);
     LiveDriver driver(&connections, &converters, options);
     QObject::connect(&driver, &LiveDriver::finished, &app, [&] {
         QString error;

@@ -99,6 +99,17 @@ QString BluezStandIn::adapterPath()
     return QStringLiteral("/org/bluez/hci0");
 }
 
+void BluezStandIn::setAway(bool away)
+{
+    m_away = away;
+    if (!away)
+        return;
+    for (int i = 0; i < m_devices.size(); ++i) {
+        if (m_objects.value(m_devices[i].path).value(deviceInterface).value(QStringLiteral("Connected")).toBool())
+            dropDevice(i);
+    }
+}
+
 QString BluezStandIn::introspect(const QString &path) const
 {
     QString xml;
@@ -279,6 +290,8 @@ bool BluezStandIn::handleDevice(const QDBusMessage &message, int index)
             fail(message, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
         else if (properties.value(QStringLiteral("Connected")).toBool())
             fail(message, QStringLiteral("org.bluez.Error.AlreadyConnected"), QStringLiteral("Already Connected"));
+        else if (m_away)
+            fail(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Page Timeout"));
         else {
             reply(message);
             connectDevice(index);

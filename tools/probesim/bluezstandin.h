@@ -57,6 +57,10 @@ public:
 
     static QString adapterPath();
 
+    // The probes go out of reach: an open link drops and every connect fails, until
+    // they are back in reach.
+    void setAway(bool away);
+
 private:
     struct Device
     {
@@ -84,6 +88,7 @@ private:
     QList<Device> m_devices;
     QMap<QString, InterfaceList> m_objects;
     bool m_devicesAdded = false;
+    bool m_away = false;
 };
 
 Q_DECLARE_METATYPE(InterfaceList)

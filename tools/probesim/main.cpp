@@ -15,6 +15,7 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -201,7 +202,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption noAdapter(QStringLiteral("no-adapter"), QStringLiteral("BlueZ without an adapter."));
     const QCommandLineOption poweredOff(QStringLiteral("powered-off"), QStringLiteral("The adapter is switched off."));
     const QCommandLineOption noBluez(QStringLiteral("no-bluez"), QStringLiteral("The bus without BlueZ on it."));
-    parser.addOptions({probeOption, failReads, disconnectAfter, neverResolve, noValue, noAdapter, poweredOff, noBluez});
+    const QCommandLineOption awayAfter(QStringLiteral("away-after"),
+                                       QStringLiteral("The probes go out of reach this many seconds after the start: "
+                                                      "an open link drops, connects fail."),
+                                       QStringLiteral("seconds"));
+    const QCommandLineOption backAfter(QStringLiteral("back-after"),
+                                       QStringLiteral("The probes are back in reach this many seconds after they went "
+                                                      "away (with --away-after), and go again as long after that; "
+                                                      "without it they stay away."),
+                                       QStringLiteral("seconds"));
+    parser.addOptions({probeOption, failReads, disconnectAfter, neverResolve, noValue, noAdapter, poweredOff, noBluez,
+                       awayAfter, backAfter});
     parser.process(app);
 
     QList<SimulatedProbe> probes;
@@ -224,7 +235,11 @@ int main(int argc, char *argv[])
     faults.noAdapter = parser.isSet(noAdapter);
     faults.poweredOff = parser.isSet(poweredOff);
     QString numberError;
-    if (!readNumber(parser, disconnectAfter.names().first(), 0, faults.disconnectAfter, numberError)) {
+    int awaySeconds = -1;
+    int backSeconds = -1;
+    if (!readNumber(parser, disconnectAfter.names().first(), 0, faults.disconnectAfter, numberError)
+        || !readNumber(parser, awayAfter.names().first(), 0, awaySeconds, numberError)
+        || !readNumber(parser, backAfter.names().first(), 1, backSeconds, numberError)) {
         err() << "probesim: " << numberError << Qt::endl;
         return 2;
     }
@@ -267,6 +282,26 @@ int main(int argc, char *argv[])
                 daemon.stop();
                 return 1;
             }
+        }
+
+        for (const SimulatedProbe &probe : qAsConst(probes))
+            err() << "probesim: probe of type " << probe.type << ", serial number " << probe.serialNumber
+                  << ", at " << probe.address << Qt::endl;
+        // Away and back by turns, for as long as the simulator runs.
+        QTimer reachTimer;
+        bool away = false;
+        QObject::connect(&reachTimer, &QTimer::timeout, &standIn, [&] {
+            away = !away;
+            standIn.setAway(away);
+            err() << "probesim: probes " << (away ? "out of reach" : "back in reach") << Qt::endl;
+            if (backSeconds < 0)
+                reachTimer.stop();
+            else
+                reachTimer.start(backSeconds * 1000);
+        });
+        if (awaySeconds >= 0) {
+            reachTimer.setSingleShot(true);
+            reachTimer.start(awaySeconds * 1000);
         }
 
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {

@@ -137,6 +137,9 @@ ConnectionModel::ErrorType ConnectionBluetoothSmart::doOpen(const QString &addre
 
 ConnectionModel::ErrorType ConnectionBluetoothSmart::doClose()
 {
+    // An unplugged adapter, closed when it was noticed, holds no connection to drop.
+    if (!m_dongle.isOpen())
+        return ErrorNone;
     return enterCommandMode();
 }
 
@@ -150,9 +153,32 @@ ConnectionModel::ErrorType ConnectionBluetoothSmart::doWrite(const QString &data
         QThread::msleep(static_cast<unsigned long>(m_pollIntervalMs));
         const QByteArray piece = m_dongle.read();
         buffer += piece;
-        return piece.isEmpty() ? Arrival::Nothing : Arrival::Bytes;
+        if (!piece.isEmpty())
+            return Arrival::Bytes;
+        // Waiting out every poll for an unplugged adapter would only delay saying so.
+        return m_dongle.isPresent() ? Arrival::Nothing : Arrival::Gone;
     };
-    return collectReply(pollForPiece, dataToWrite, received, writePolls);
+    const ErrorType result = collectReply(pollForPiece, dataToWrite, received, writePolls);
+    if (result == ErrorDeviceAccess) {
+        setLostReason(tr("the radio adapter is unplugged"));
+        m_dongle.close();
+        return ErrorDongleAccess;
+    }
+    return result;
+}
+
+ConnectionModel::ErrorType ConnectionBluetoothSmart::reopen(const QString &address)
+{
+    if (!m_dongle.isPresent()) {
+        m_dongle.close();
+        if (!m_dongle.open())
+            return ErrorDongleAccess;
+    }
+    // A replugged adapter starts afresh; one that stayed may still hold the broken link.
+    const ErrorType commandMode = enterCommandMode();
+    if (commandMode != ErrorNone)
+        return commandMode;
+    return doOpen(address);
 }
 
 // ---- exchanges ---------------------------------------------------------------
@@ -191,7 +217,7 @@ ConnectionModel::ErrorType ConnectionBluetoothSmart::enterCommandMode()
     writeCommand(carriageReturn, commandPauseMs);
     writeCommand(attention);
     bool commandMode = false;
-    for (int i = 0; i < commandModePolls && !commandMode; ++i) {
+    for (int i = 0; i < commandModePolls && !commandMode && !isInterruptionRequested(); ++i) {
         poll();
         commandMode = m_responseBuffer.contains("OK");
     }
@@ -204,7 +230,7 @@ ConnectionModel::ErrorType ConnectionBluetoothSmart::enterCommandMode()
     writeCommand(attention, commandPauseMs);
     writeCommand(dropConnection, commandPauseMs);
     writeCommand(hangUp, commandPauseMs);
-    for (int i = 0; i < commandModePolls; ++i) {
+    for (int i = 0; i < commandModePolls && !isInterruptionRequested(); ++i) {
         poll();
         if (m_responseBuffer.contains("DISCONNECT") || m_responseBuffer.contains("ERROR"))
             return ErrorNone;

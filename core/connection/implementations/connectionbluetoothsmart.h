@@ -47,6 +47,9 @@ protected:
     ErrorType doOpen(const QString &address) override;
     ErrorType doClose() override;
     ErrorType doWrite(const QString &dataToWrite, QByteArray &received) override;
+    // A replugged adapter is connected again, brought to command mode and asked for the
+    // device.
+    ErrorType reopen(const QString &address) override;
 
 private Q_SLOTS:
     void onDongleStatusMessageChanged(const QString &statusMessage);

@@ -110,6 +110,16 @@ void ConnectionBluetoothSmartProbe::onProbeStatusMessage(const QString &text, Te
         return;
     }
     m_lastStatusMessage = text;
+    // Trying to reach a lost probe again is done without a word.
+    if (isReopening())
+        return;
+    // Why a read failed, or why the link dropped between two reads, becomes part of the
+    // message that the probe is lost; a message of its own beside it would say the same
+    // twice.
+    if (isOpen() && (currentAction() == ActionWrite || currentAction() == ActionNone)) {
+        m_writeMessage = text;
+        return;
+    }
     setStatusMessage(text, address);
 }
 
@@ -241,6 +251,7 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doSearch(SearchResultL
 ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doOpen(const QString &address)
 {
     m_lastStatusMessage.clear();
+    m_writeMessage.clear();
     dropDevice();
     const ErrorType error =
         runAndWait(Telvix::ActionOpen, 1, [this, address] { m_probeConnection->queueOpen(address); });
@@ -275,12 +286,20 @@ ConnectionModel::ErrorType ConnectionBluetoothSmartProbe::doWrite(const QString 
     const ErrorType error =
         runAndWait(Telvix::ActionReadCharacteristic, 1, [this] { m_device->requestMeasurementData(); });
     disconnect(publication);
-    // A failed read is an answer too: its slots read "No Data".
-    if (published)
+    // A failed read leaves its slots reading "No Data": that is no value the probe
+    // sent, and it must not replace the last values that it did send.
+    if (published && error == ErrorNone)
         setReceivedDataSet(
             liveDataSet(m_deviceData, m_device->measurementData(), m_descriptions, this, openAddress()),
             openAddress(), dataToWrite);
     received = m_valueRecord.toHex(' ').toUpper();
+    const QString message = std::exchange(m_writeMessage, QString());
+    if (!message.isEmpty()) {
+        if (error == ErrorDeviceAccess || error == ErrorDongleAccess)
+            setLostReason(message);
+        else
+            setStatusMessage(message, openAddress());
+    }
     return error;
 }
 

@@ -91,6 +91,9 @@ private:
     // Repeats are dropped until the next operation other than a write, so that a
     // lost probe does not fill the log every 500 ms.
     QString m_lastStatusMessage;
+    // What the probe connection said during a value read or between two: the reason of a
+    // loss, or a message of its own after the next read.
+    QString m_writeMessage;
     QStringList m_searchMessages;
     // The waits running in this thread, and what came during one: the wait's event
     // loop delivers the queued operations and deletion too.

@@ -168,8 +168,8 @@ ConnectionModel::ErrorType ConnectionSerial::doClose()
 ConnectionModel::ErrorType ConnectionSerial::doWrite(const QString &dataToWrite, QByteArray &received)
 {
     received.clear();
-    // A port that vanished stays closed until a reset or a search closes the device and
-    // it is opened again; until then every request fails at once.
+    // A port that vanished stays closed until the device is reopened; until then every
+    // request fails at once.
     if (!m_port.isOpen())
         return ErrorDeviceAccess;
     m_port.clearError();
@@ -226,8 +226,7 @@ void ConnectionSerial::dropVanishedPort()
 {
     // An open port on a hung-up line keeps its notifiers firing: close it.
     closePort();
-    const QString address = openAddress();
-    setStatusMessage(tr("The serial port %1 is gone").arg(address), address);
+    setLostReason(tr("the serial port is gone"));
 }
 
 void ConnectionSerial::renameOpenDevice(const Identity &identity)

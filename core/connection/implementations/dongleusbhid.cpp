@@ -1,6 +1,7 @@
 #include "dongleusbhid.h"
 
 #include "hidaccess.h"
+#include "hidreportformat.h"
 
 namespace Orvand {
 
@@ -74,6 +75,15 @@ QString DongleUsbHid::name() const
 bool DongleUsbHid::isOpen() const
 {
     return m_opened;
+}
+
+bool DongleUsbHid::isPresent()
+{
+    if (!m_opened)
+        return false;
+    // A write fails only when the device has gone; a full adapter merely times out.
+    unsigned char report[HidReportFormat::reportSize] = {};
+    return HID_Write(report, HidReportFormat::reportSize, nullptr) != 0;
 }
 
 void DongleUsbHid::setStatusMessage(const QString &statusMessage)

@@ -26,6 +26,9 @@ public:
     bool write(const QByteArray &data);
     QString name() const;
     bool isOpen() const;
+    // Whether the open adapter still takes reports; false once it is unplugged. Sends an
+    // empty data report, which the radio module never sees.
+    bool isPresent();
 
 Q_SIGNALS:
     void statusMessageChanged(const QString &statusMessage);
