@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
+#include <new>
+
 static void initDataModelResources()
 {
     Q_INIT_RESOURCE(datamodel);
@@ -53,9 +56,47 @@ DataDescription parseRow(const QByteArray &line)
     return row;
 }
 
-QHash<int, DataDescription> readRows(const QString &fileName, bool *ok)
+// Ids below this limit are looked up by index; parsing looks up every item's id.
+constexpr int indexedIdLimit = 1024;
+
+bool isIndexed(int id)
 {
-    QHash<int, DataDescription> rows;
+    return id >= 0 && id < indexedIdLimit;
+}
+
+void insertRow(DataDescriptionTable::Rows &rows, const DataDescription &row)
+{
+    if (!isIndexed(row.id)) {
+        rows.count += rows.others.contains(row.id) ? 0 : 1;
+        rows.others.insert(row.id, row);
+        return;
+    }
+    if (rows.byIndex.size() <= row.id)
+        rows.byIndex.resize(row.id + 1);
+    rows.count += rows.byIndex.at(row.id).id == row.id ? 0 : 1;
+    rows.byIndex[row.id] = row;
+}
+
+// A text that is never freed and whose copies count no references: every parsed item
+// copies its row's name, and counting references on one shared name from every
+// thread that converts costs more than the parsing. The memory stays reachable.
+QString permanentText(const QString &text)
+{
+    static auto *const blocks = new QVector<QStringData *>;
+    const qptrdiff offset = sizeof(QStringData);
+    void *memory = ::operator new(size_t(offset) + sizeof(QChar) * size_t(text.size() + 1));
+    auto *block = static_cast<QStringData *>(
+        new (memory) QArrayData Q_STATIC_STRING_DATA_HEADER_INITIALIZER_WITH_OFFSET(text.size(), offset));
+    auto *characters = reinterpret_cast<QChar *>(reinterpret_cast<char *>(block) + offset);
+    std::copy(text.constBegin(), text.constEnd(), characters);
+    characters[text.size()] = QChar();
+    blocks->append(block);
+    return QString(QStringDataPtr{block});
+}
+
+DataDescriptionTable::Rows readRows(const QString &fileName, bool *ok)
+{
+    DataDescriptionTable::Rows rows;
     QFile file(fileName);
     *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
     if (!*ok)
@@ -64,8 +105,7 @@ QHash<int, DataDescription> readRows(const QString &fileName, bool *ok)
         const QByteArray line = file.readLine();
         if (line.trimmed().isEmpty() && file.atEnd())
             break;
-        const DataDescription row = parseRow(line);
-        rows.insert(row.id, row);
+        insertRow(rows, parseRow(line));
     }
     return rows;
 }
@@ -81,15 +121,18 @@ bool DataDescriptionTable::loadFile(const QString &fileName)
 
 void DataDescriptionTable::load()
 {
-    // Every instrument object loads the table; the rows are read once per thread and
-    // shared there. Shared across threads, every parsed item's copy of a name would
-    // count references on the same memory from every core, which costs more than
-    // the parsing in a conversion on several threads.
+    // Every instrument object loads the table; the rows are read once and shared,
+    // with names whose copies count no references (see permanentText).
     static const bool resourcesRegistered = (initDataModelResources(), true);
     Q_UNUSED(resourcesRegistered)
-    static thread_local const QHash<int, DataDescription> shipped = [] {
+    static const Rows shipped = [] {
         bool ok = false;
-        return readRows(resourcePath, &ok);
+        Rows rows = readRows(resourcePath, &ok);
+        for (DataDescription &row : rows.byIndex)
+            row.name = permanentText(row.name);
+        for (DataDescription &row : rows.others)
+            row.name = permanentText(row.name);
+        return rows;
     }();
     m_rows = shipped;
 }
@@ -97,18 +140,25 @@ void DataDescriptionTable::load()
 const DataDescription &DataDescriptionTable::description(int id) const
 {
     static const DataDescription defaultRow;
-    const auto row = m_rows.constFind(id);
-    return row == m_rows.constEnd() ? defaultRow : *row;
+    if (isIndexed(id)) {
+        if (id < m_rows.byIndex.size() && m_rows.byIndex.at(id).id == id)
+            return m_rows.byIndex.at(id);
+        return defaultRow;
+    }
+    const auto row = m_rows.others.constFind(id);
+    return row == m_rows.others.constEnd() ? defaultRow : *row;
 }
 
 bool DataDescriptionTable::contains(int id) const
 {
-    return m_rows.contains(id);
+    if (isIndexed(id))
+        return id < m_rows.byIndex.size() && m_rows.byIndex.at(id).id == id;
+    return m_rows.others.contains(id);
 }
 
 int DataDescriptionTable::size() const
 {
-    return m_rows.size();
+    return m_rows.count;
 }
 
 } // namespace Telvix
