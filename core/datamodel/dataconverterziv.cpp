@@ -14,9 +14,6 @@ namespace {
 
 const QString zivNamespace = QStringLiteral("urn:ZIV-schema");
 
-// Characters of a typical document with both measurements.
-constexpr int documentCapacity = 4096;
-
 using Applications = std::initializer_list<int>;
 const Applications gasApplications = {ApplicationFluegas, ApplicationBImSchV, ApplicationDust};
 const Applications exhaustApplications = {ApplicationExhaustcheck};
@@ -212,8 +209,6 @@ QString DataConverterZiv::description()
 QString DataConverterZiv::convertedData()
 {
     QString output;
-    // Room for a whole document: growing the text step by step copies it every time.
-    output.reserve(documentCapacity);
     XmlTextWriter xml(&output);
     m_transmissionId.clear();
     m_fireplaceNumber = m_defaultFireplaceNumber;
@@ -237,7 +232,6 @@ QString DataConverterZiv::measurementElements()
         return output;
     const StructuredDataModel data(m_source->currentData());
     takeFuelAndApplications(data);
-    output.reserve(documentCapacity);
     XmlTextWriter xml(&output);
     writeMeasurements(xml, data);
     return output;
