@@ -1,14 +1,17 @@
 #!/bin/sh
 # Speed and memory of InstrumentToPc (Telvix_ZIV -R) on full memory cards of both
-# layouts, against a plain read of all report files plus a write of an equally
-# large file, done by cardreadbaseline in one process in the same run.
-#   Targets: wall time at most 1.5 times the plain read-and-write;
+# layouts, against two baselines in the same run: cardreadparallel reads all report
+# files with one thread per core and writes and syncs an equally large file (what
+# the machine allows); cardreadbaseline reads them in one thread and writes
+# without syncing (the plain read-and-write).
+#   Targets: wall time at most 1.5 times cardreadparallel;
 #            peak memory beyond the start-up footprint at most 1.5 times the total
 #            size of the card's DATA1 records.
+# The ratio to the plain read-and-write is printed beside it.
 # The start-up footprint (measured with --help) is printed on its own: alone it is
 # several times the DATA1 of a database card.
 # Usage: benchmarks/card_benchmark.sh [BINDIR]   (BINDIR defaults to build/bin and
-# must hold Telvix_ZIV, cardgen and cardreadbaseline). The cards are generated under
+# must hold Telvix_ZIV, cardgen, cardreadparallel and cardreadbaseline). The cards are generated under
 # /tmp and removed.
 set -eu
 cd "$(dirname "$0")/.."
@@ -50,7 +53,7 @@ status=0
 start=$(measure "$bin/Telvix_ZIV" --help)
 start_kb=${start#* }
 echo "start-up footprint of Telvix_ZIV: $(awk "BEGIN { printf \"%.1f\", $start_kb / 1024 }") MiB"
-printf '%-9s %10s %8s %9s %10s %9s %8s %6s %9s %13s\n' card fireplaces reports data1_MiB result_MiB plain_ms ziv_ms ratio peak_MiB '(peak-start)/d1'
+printf '%-9s %10s %8s %9s %10s %8s %9s %8s %7s %8s %9s %13s\n' card fireplaces reports data1_MiB result_MiB par_ms plain_ms ziv_ms /par /plain peak_MiB '(peak-start)/d1'
 
 bench() {
     layout=$1 fireplaces=$2 reports=$3
@@ -66,10 +69,12 @@ bench() {
     env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml" >/dev/null
     result=$(wc -c < "$work/result.xml")
     # Taken in turns, so that both meet the machine in the same moods.
-    plain_best="" ziv_best="" ziv_peak=0 i=0
+    par_best="" plain_best="" ziv_best="" ziv_peak=0 i=0
     while [ "$i" -lt "$runs" ]; do
+        par_run=$(run_once "$bin/cardreadparallel" "$card" "$work/plain.out" "$result")
         plain_run=$(run_once "$bin/cardreadbaseline" "$card" "$work/plain.out" "$result")
         ziv_run=$(run_once env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml")
+        [ -z "$par_best" ] || [ "${par_run% *}" -lt "$par_best" ] && par_best=${par_run% *}
         [ -z "$plain_best" ] || [ "${plain_run% *}" -lt "$plain_best" ] && plain_best=${plain_run% *}
         [ -z "$ziv_best" ] || [ "${ziv_run% *}" -lt "$ziv_best" ] && ziv_best=${ziv_run% *}
         [ "${ziv_run#* }" -gt "$ziv_peak" ] && ziv_peak=${ziv_run#* }
@@ -77,17 +82,18 @@ bench() {
     done
     plain="$plain_best" ziv="$ziv_best $ziv_peak"
     rm -f "$work/plain.out" "$work/result.xml"
-    echo "$layout $fireplaces $reports $data1 $result ${plain%% *} ${ziv%% *} ${ziv#* } $start_kb" | awk \
+    echo "$layout $fireplaces $reports $data1 $result ${plain%% *} ${ziv%% *} ${ziv#* } $start_kb $par_best" | awk \
         -v max_ratio="$max_ratio" -v max_memory="$max_memory" '{
-        ratio = $7 / ($6 > 0 ? $6 : 1); d1 = $4; memory = ($8 - $9) * 1024 / d1;
-        printf "%-9s %10d %8d %9.1f %10.1f %9d %8d %6.2f %9.1f %13.2f\n",
-               $1, $2, $3, d1 / 1048576, $5 / 1048576, $6, $7, ratio, $8 / 1024, memory;
+        ratio = $7 / ($10 > 0 ? $10 : 1); plain_ratio = $7 / ($6 > 0 ? $6 : 1);
+        d1 = $4; memory = ($8 - $9) * 1024 / d1;
+        printf "%-9s %10d %8d %9.1f %10.1f %8d %9d %8d %7.2f %8.2f %9.1f %13.2f\n",
+               $1, $2, $3, d1 / 1048576, $5 / 1048576, $10, $6, $7, ratio, plain_ratio, $8 / 1024, memory;
         exit (ratio <= max_ratio && memory <= max_memory) ? 0 : 1 }' || status=1
     rm -rf "$card"
 }
 
 bench devinfo 1200 72000
 bench database 990 10000
-[ "$status" -eq 0 ] && echo "targets met (time <= $max_ratio x plain, memory <= $max_memory x DATA1)" \
-    || echo "TARGETS MISSED (time <= $max_ratio x plain, memory <= $max_memory x DATA1)"
+[ "$status" -eq 0 ] && echo "targets met (time <= $max_ratio x parallel read and synced write, memory <= $max_memory x DATA1)" \
+    || echo "TARGETS MISSED (time <= $max_ratio x parallel read and synced write, memory <= $max_memory x DATA1)"
 exit "$status"

@@ -63,7 +63,10 @@ struct ByteRange
 bool isLatin1Space(char byte)
 {
     const auto c = static_cast<unsigned char>(byte);
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xa0;
+    // Printable ASCII, nearly every byte, is decided by the first comparison.
+    if (c <= ' ')
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    return c == 0x85 || c == 0xa0;
 }
 
 ByteRange trimmed(ByteRange range)
@@ -116,9 +119,10 @@ const char *lineEnd(ByteRange rest, bool crLf)
     return crLf ? end - 1 : end;
 }
 
+// The fields that come from the item's line and its row; connection and address
+// come with the copy of the answer's first item.
 void fillItem(DataItem &item, int id, QString &&value, int index,
-              R8800MeasurementApplication application, const DataDescription &description,
-              QObject *connection, const QString &address)
+              R8800MeasurementApplication application, const DataDescription &description)
 {
     item.id = id;
     item.dataType = description.dataType;
@@ -131,8 +135,6 @@ void fillItem(DataItem &item, int id, QString &&value, int index,
     item.index = index;
     item.value = std::move(value);
     item.unit = description.unitCode;
-    item.connection = connection;
-    item.address = address;
 }
 
 } // namespace
@@ -176,6 +178,9 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
     const int separatorSize = crLf ? 2 : 1;
 
     DataMultiHash result;
+    DataItem blank;
+    blank.connection = connection;
+    blank.address = address;
     R8800MeasurementApplication application = ApplicationUnknown;
     int index = 0;
     const char *lineStart = text.begin;
@@ -196,8 +201,8 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
         if (id == 115)
             application = applicationFromText(value);
         // Filled in place: a finished item copied into the set would cost a copy of every text.
-        auto item = result.insert(id, DataItem());
-        fillItem(*item, id, std::move(value), index, application, table.description(id), connection, address);
+        auto item = result.insert(id, blank);
+        fillItem(*item, id, std::move(value), index, application, table.description(id));
     }
     completeDataSet(result, dialect);
     assignAverageSeconds(result);

@@ -4,6 +4,7 @@
 #include "xmltextwriter.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 
@@ -107,10 +108,11 @@ void writeValueElement(XmlTextWriter &xml, const QString &element, const DataIte
 }
 
 // Items of fixed ids are read in place: copying them into lists took a tenth of a document.
-void writeValueElements(XmlTextWriter &xml, const QString &element, const StructuredDataModel &data,
+void writeValueElements(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
                         ItemIds::Set ids, Applications applications)
 {
-    data.forEachItemOf(ids, [&](const DataItem &item) { writeValueElement(xml, element, item, applications); });
+    for (const int id : ids)
+        forEachItemOf(data, id, [&](const DataItem &item) { writeValueElement(xml, element, item, applications); });
 }
 
 void writeValueElements(XmlTextWriter &xml, const QString &element, const QList<DataItem> &items,
@@ -118,6 +120,38 @@ void writeValueElements(XmlTextWriter &xml, const QString &element, const QList<
 {
     for (const DataItem &item : items)
         writeValueElement(xml, element, item, applications);
+}
+
+// The ids of CO referenced in units other than mg/kWh.
+const ItemIds::Set coReferencedOtherUnits = {58, 135, 136};
+
+QSet<int> coReferencedOtherUnitApplications(const DataMultiHash &data)
+{
+    QSet<int> applications;
+    for (const int id : coReferencedOtherUnits)
+        forEachItemOf(data, id, [&](const DataItem &item) { applications.insert(item.measurementApplication); });
+    return applications;
+}
+
+// What StructuredDataModel::coReferenced() and coReferencedMgKwh() give, written in
+// place of copying both lists for every document.
+void writeCoReferenced(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+                       const QSet<int> &otherUnitApplications, Applications applications)
+{
+    writeValueElements(xml, element, data, coReferencedOtherUnits, applications);
+    forEachItemOf(data, 132, [&](const DataItem &item) {
+        if (!otherUnitApplications.contains(item.measurementApplication))
+            writeValueElement(xml, element, item, applications);
+    });
+}
+
+void writeCoReferencedMgKwh(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+                            const QSet<int> &otherUnitApplications, Applications applications)
+{
+    forEachItemOf(data, 132, [&](const DataItem &item) {
+        if (otherUnitApplications.contains(item.measurementApplication))
+            writeValueElement(xml, element, item, applications);
+    });
 }
 
 void writeDateAndTime(XmlTextWriter &xml, const StructuredDataModel &data)
@@ -306,37 +340,40 @@ void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const Structur
     writeDateAndTime(xml, data);
     writeO2Reference(xml, data);
     const auto gas = gasApplications;
-    writeValueElements(xml, QStringLiteral("O2"), data, ItemIds::o2, gas);
-    writeValueElements(xml, QStringLiteral("Lambda"), data, ItemIds::excessAir, gas);
-    writeValueElements(xml, QStringLiteral("CO2"), data, ItemIds::co2, gas);
-    writeValueElements(xml, QStringLiteral("CO_Dil"), data, ItemIds::co, gas);
-    writeValueElements(xml, QStringLiteral("CO_Norm"), data.coReferenced(), gas);
-    writeValueElements(xml, QStringLiteral("CO_Norm_Mgkwh"), data.coReferencedMgKwh(), gas);
-    writeValueElements(xml, QStringLiteral("NO_Dil"), data, ItemIds::no, gas);
-    writeValueElements(xml, QStringLiteral("NO_Norm"), data, ItemIds::noReferenced, gas);
-    writeValueElements(xml, QStringLiteral("NO2_Dil"), data, ItemIds::no2, gas);
-    writeValueElements(xml, QStringLiteral("NO2_Norm"), data, ItemIds::no2Referenced, gas);
-    writeValueElements(xml, QStringLiteral("NOx_Dil"), data, ItemIds::nox, gas);
-    writeValueElements(xml, QStringLiteral("NOx_Norm"), data, ItemIds::noxReferenced, gas);
-    writeValueElements(xml, QStringLiteral("SO2_Dil"), data, ItemIds::so2, gas);
-    writeValueElements(xml, QStringLiteral("SO2_Norm"), data, ItemIds::so2Referenced, gas);
-    writeValueElements(xml, QStringLiteral("T_Air"), data, ItemIds::temperature2, gas);
-    writeValueElements(xml, QStringLiteral("T_Flue"), data, ItemIds::temperature1, gas);
-    writeValueElements(xml, QStringLiteral("Q_Flue"), data, ItemIds::losses, gas);
-    writeValueElements(xml, QStringLiteral("Efficiency"), data, ItemIds::efficiency, gas);
-    writeValueElements(xml, QStringLiteral("T_Dew"), data, ItemIds::dewPoint, gas);
-    writeValueElements(xml, QStringLiteral("P_Draft"), data, ItemIds::pressure, gas);
-    writeValueElements(xml, QStringLiteral("O2_Exh"), data, ItemIds::o2, exhaustApplications);
-    writeValueElements(xml, QStringLiteral("CO_Dil_Exh"), data, ItemIds::coCrossSection, exhaustApplications);
-    writeValueElements(xml, QStringLiteral("CO_Norm_Exh"), data.coReferenced(), exhaustApplications);
+    // One snapshot for all elements: each copy of the set counts a reference.
+    const DataMultiHash items = data.currentData();
+    const QSet<int> otherUnitApplications = coReferencedOtherUnitApplications(items);
+    writeValueElements(xml, QStringLiteral("O2"), items, ItemIds::o2, gas);
+    writeValueElements(xml, QStringLiteral("Lambda"), items, ItemIds::excessAir, gas);
+    writeValueElements(xml, QStringLiteral("CO2"), items, ItemIds::co2, gas);
+    writeValueElements(xml, QStringLiteral("CO_Dil"), items, ItemIds::co, gas);
+    writeCoReferenced(xml, QStringLiteral("CO_Norm"), items, otherUnitApplications, gas);
+    writeCoReferencedMgKwh(xml, QStringLiteral("CO_Norm_Mgkwh"), items, otherUnitApplications, gas);
+    writeValueElements(xml, QStringLiteral("NO_Dil"), items, ItemIds::no, gas);
+    writeValueElements(xml, QStringLiteral("NO_Norm"), items, ItemIds::noReferenced, gas);
+    writeValueElements(xml, QStringLiteral("NO2_Dil"), items, ItemIds::no2, gas);
+    writeValueElements(xml, QStringLiteral("NO2_Norm"), items, ItemIds::no2Referenced, gas);
+    writeValueElements(xml, QStringLiteral("NOx_Dil"), items, ItemIds::nox, gas);
+    writeValueElements(xml, QStringLiteral("NOx_Norm"), items, ItemIds::noxReferenced, gas);
+    writeValueElements(xml, QStringLiteral("SO2_Dil"), items, ItemIds::so2, gas);
+    writeValueElements(xml, QStringLiteral("SO2_Norm"), items, ItemIds::so2Referenced, gas);
+    writeValueElements(xml, QStringLiteral("T_Air"), items, ItemIds::temperature2, gas);
+    writeValueElements(xml, QStringLiteral("T_Flue"), items, ItemIds::temperature1, gas);
+    writeValueElements(xml, QStringLiteral("Q_Flue"), items, ItemIds::losses, gas);
+    writeValueElements(xml, QStringLiteral("Efficiency"), items, ItemIds::efficiency, gas);
+    writeValueElements(xml, QStringLiteral("T_Dew"), items, ItemIds::dewPoint, gas);
+    writeValueElements(xml, QStringLiteral("P_Draft"), items, ItemIds::pressure, gas);
+    writeValueElements(xml, QStringLiteral("O2_Exh"), items, ItemIds::o2, exhaustApplications);
+    writeValueElements(xml, QStringLiteral("CO_Dil_Exh"), items, ItemIds::coCrossSection, exhaustApplications);
+    writeCoReferenced(xml, QStringLiteral("CO_Norm_Exh"), items, otherUnitApplications, exhaustApplications);
     writeValueElements(xml, QStringLiteral("O2_Diff_Ring"), data.o2AnnularGapDifference(), ringApplications);
-    writeValueElements(xml, QStringLiteral("P_Ring"), data, ItemIds::draftAnnularGap, ringApplications);
-    writeValueElements(xml, QStringLiteral("T_Ring"), data, ItemIds::temperatureAirAnnularGap, ringApplications);
-    writeValueElements(xml, QStringLiteral("Soot_1"), data, ItemIds::smokeNumber1, gas);
-    writeValueElements(xml, QStringLiteral("Soot_2"), data, ItemIds::smokeNumber2, gas);
-    writeValueElements(xml, QStringLiteral("Soot_3"), data, ItemIds::smokeNumber3, gas);
+    writeValueElements(xml, QStringLiteral("P_Ring"), items, ItemIds::draftAnnularGap, ringApplications);
+    writeValueElements(xml, QStringLiteral("T_Ring"), items, ItemIds::temperatureAirAnnularGap, ringApplications);
+    writeValueElements(xml, QStringLiteral("Soot_1"), items, ItemIds::smokeNumber1, gas);
+    writeValueElements(xml, QStringLiteral("Soot_2"), items, ItemIds::smokeNumber2, gas);
+    writeValueElements(xml, QStringLiteral("Soot_3"), items, ItemIds::smokeNumber3, gas);
     writeOilDerivative(xml, data);
-    writeValueElements(xml, QStringLiteral("T_Boiler"), data, ItemIds::temperatureBoiler, gas);
+    writeValueElements(xml, QStringLiteral("T_Boiler"), items, ItemIds::temperatureBoiler, gas);
     xml.writeEndElement();
 }
 
@@ -347,15 +384,16 @@ void DataConverterZiv::writeSolidMeasurement(XmlTextWriter &xml, const Structure
     writeO2Reference(xml, data);
     writeDuration(xml, data);
     const auto gas = gasApplications;
-    writeValueElements(xml, QStringLiteral("O2"), data, ItemIds::o2, gas);
-    writeValueElements(xml, QStringLiteral("CO_Dil"), data, ItemIds::co, gas);
-    writeValueElements(xml, QStringLiteral("CO_Norm"), data, ItemIds::coEmissionReferenced, gas);
-    writeValueElements(xml, QStringLiteral("Dust_Dil"), data, ItemIds::dust, gas);
-    writeValueElements(xml, QStringLiteral("Dust_Norm"), data, ItemIds::dustEmissionReferenced, gas);
-    writeValueElements(xml, QStringLiteral("T_Air"), data, ItemIds::temperature2, gas);
-    writeValueElements(xml, QStringLiteral("T_Flue"), data, ItemIds::temperature1, gas);
-    writeValueElements(xml, QStringLiteral("P_Draft"), data, ItemIds::pressure, gas);
-    writeValueElements(xml, QStringLiteral("T_Boiler"), data, ItemIds::temperatureBoiler, gas);
+    const DataMultiHash items = data.currentData();
+    writeValueElements(xml, QStringLiteral("O2"), items, ItemIds::o2, gas);
+    writeValueElements(xml, QStringLiteral("CO_Dil"), items, ItemIds::co, gas);
+    writeValueElements(xml, QStringLiteral("CO_Norm"), items, ItemIds::coEmissionReferenced, gas);
+    writeValueElements(xml, QStringLiteral("Dust_Dil"), items, ItemIds::dust, gas);
+    writeValueElements(xml, QStringLiteral("Dust_Norm"), items, ItemIds::dustEmissionReferenced, gas);
+    writeValueElements(xml, QStringLiteral("T_Air"), items, ItemIds::temperature2, gas);
+    writeValueElements(xml, QStringLiteral("T_Flue"), items, ItemIds::temperature1, gas);
+    writeValueElements(xml, QStringLiteral("P_Draft"), items, ItemIds::pressure, gas);
+    writeValueElements(xml, QStringLiteral("T_Boiler"), items, ItemIds::temperatureBoiler, gas);
     xml.writeEndElement();
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 
+
 static void initDataModelResources()
 {
     Q_INIT_RESOURCE(datamodel);
@@ -53,9 +54,30 @@ DataDescription parseRow(const QByteArray &line)
     return row;
 }
 
-QHash<int, DataDescription> readRows(const QString &fileName, bool *ok)
+// Ids below this limit are looked up by index; parsing looks up every item's id.
+constexpr int indexedIdLimit = 1024;
+
+bool isIndexed(int id)
 {
-    QHash<int, DataDescription> rows;
+    return id >= 0 && id < indexedIdLimit;
+}
+
+void insertRow(DataDescriptionTable::Rows &rows, const DataDescription &row)
+{
+    if (!isIndexed(row.id)) {
+        rows.count += rows.others.contains(row.id) ? 0 : 1;
+        rows.others.insert(row.id, row);
+        return;
+    }
+    if (rows.byIndex.size() <= row.id)
+        rows.byIndex.resize(row.id + 1);
+    rows.count += rows.byIndex.at(row.id).id == row.id ? 0 : 1;
+    rows.byIndex[row.id] = row;
+}
+
+DataDescriptionTable::Rows readRows(const QString &fileName, bool *ok)
+{
+    DataDescriptionTable::Rows rows;
     QFile file(fileName);
     *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
     if (!*ok)
@@ -64,8 +86,7 @@ QHash<int, DataDescription> readRows(const QString &fileName, bool *ok)
         const QByteArray line = file.readLine();
         if (line.trimmed().isEmpty() && file.atEnd())
             break;
-        const DataDescription row = parseRow(line);
-        rows.insert(row.id, row);
+        insertRow(rows, parseRow(line));
     }
     return rows;
 }
@@ -87,7 +108,7 @@ void DataDescriptionTable::load()
     // the parsing in a conversion on several threads.
     static const bool resourcesRegistered = (initDataModelResources(), true);
     Q_UNUSED(resourcesRegistered)
-    static thread_local const QHash<int, DataDescription> shipped = [] {
+    static thread_local const Rows shipped = [] {
         bool ok = false;
         return readRows(resourcePath, &ok);
     }();
@@ -97,18 +118,25 @@ void DataDescriptionTable::load()
 const DataDescription &DataDescriptionTable::description(int id) const
 {
     static const DataDescription defaultRow;
-    const auto row = m_rows.constFind(id);
-    return row == m_rows.constEnd() ? defaultRow : *row;
+    if (isIndexed(id)) {
+        if (id < m_rows.byIndex.size() && m_rows.byIndex.at(id).id == id)
+            return m_rows.byIndex.at(id);
+        return defaultRow;
+    }
+    const auto row = m_rows.others.constFind(id);
+    return row == m_rows.others.constEnd() ? defaultRow : *row;
 }
 
 bool DataDescriptionTable::contains(int id) const
 {
-    return m_rows.contains(id);
+    if (isIndexed(id))
+        return id < m_rows.byIndex.size() && m_rows.byIndex.at(id).id == id;
+    return m_rows.others.contains(id);
 }
 
 int DataDescriptionTable::size() const
 {
-    return m_rows.size();
+    return m_rows.count;
 }
 
 } // namespace Telvix

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 namespace Telvix {
 
@@ -38,8 +39,17 @@ public:
     bool contains(int id) const;
     int size() const;
 
+    // Rows by id: the ids of the shipped table are small, so most go into a vector
+    // indexed by id; a row is present there when its id is its index.
+    struct Rows
+    {
+        QVector<DataDescription> byIndex;
+        QHash<int, DataDescription> others;
+        int count = 0;
+    };
+
 private:
-    QHash<int, DataDescription> m_rows;
+    Rows m_rows;
 };
 
 } // namespace Telvix

@@ -14,6 +14,16 @@ bool allowedInXml(QChar c)
     return u != 0xFFFE && u != 0xFFFF;
 }
 
+// Whether c goes in as it is in text and in attributes; decides nearly every
+// character of a document by one comparison.
+bool isPlain(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u > '>')
+        return u < 0xFFFE;
+    return u >= ' ' && u != '&' && u != '<' && u != '>' && u != '"';
+}
+
 // What stands for c in the output: a null text when c goes in as it is, an empty
 // text when it is left out.
 QLatin1String escapeOf(QChar c, bool inAttribute)
@@ -50,12 +60,12 @@ void XmlTextWriter::writeEndDocument()
     m_output->append(QLatin1Char('\n'));
 }
 
-void XmlTextWriter::startLine()
+void XmlTextWriter::startLine(int depth)
 {
     if (!m_output->isEmpty())
         m_output->append(QLatin1Char('\n'));
     static const QString spaces(64, QLatin1Char(' '));
-    m_output->append(spaces.constData(), qMin(m_elements.size() * indentWidth, spaces.size()));
+    m_output->append(spaces.constData(), qMin(depth * indentWidth, spaces.size()));
 }
 
 void XmlTextWriter::closeStartTag()
@@ -71,7 +81,7 @@ void XmlTextWriter::writeStartElement(const QString &name)
     closeStartTag();
     if (!m_elements.isEmpty())
         m_elements.last().hasChildElements = true;
-    startLine();
+    startLine(m_elements.size());
     m_output->append(QLatin1Char('<'));
     m_output->append(name);
     m_elements.append({name, false});
@@ -115,17 +125,20 @@ void XmlTextWriter::writeEndElement()
 {
     if (m_elements.isEmpty())
         return;
-    const OpenElement element = m_elements.takeLast();
     if (m_startTagOpen) {
+        m_elements.removeLast();
         m_output->append(QLatin1String("/>"));
         m_startTagOpen = false;
         return;
     }
+    // Read in place: a copy of the element would count a reference on its name.
+    const OpenElement &element = m_elements.constLast();
     if (element.hasChildElements)
-        startLine();
+        startLine(m_elements.size() - 1);
     m_output->append(QLatin1String("</"));
     m_output->append(element.name);
     m_output->append(QLatin1Char('>'));
+    m_elements.removeLast();
 }
 
 void XmlTextWriter::appendEscaped(const QString &text, bool inAttribute)
@@ -134,6 +147,8 @@ void XmlTextWriter::appendEscaped(const QString &text, bool inAttribute)
     const QChar *run = text.constData();
     const QChar *const end = run + text.size();
     for (const QChar *c = run; c != end; ++c) {
+        if (isPlain(*c))
+            continue;
         const QLatin1String escaped = escapeOf(*c, inAttribute);
         if (escaped.data() == nullptr)
             continue;

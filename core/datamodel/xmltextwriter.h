@@ -33,7 +33,7 @@ private:
     };
 
     void closeStartTag();
-    void startLine();
+    void startLine(int depth);
     void appendEscaped(const QString &text, bool inAttribute);
 
     QString *m_output;

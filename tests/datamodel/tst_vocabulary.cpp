@@ -18,6 +18,8 @@ private slots:
     void descriptionRows_data();
     void descriptionRows();
     void missingTableGivesDefaults();
+    void ownTableRows();
+    void changedCopyOfNameLeavesTable();
     void categories_data();
     void categories();
     void unitFromText_data();
@@ -123,6 +125,50 @@ void TestVocabulary::missingTableGivesDefaults()
     QCOMPARE(row.id, -1);
     QVERIFY(row.name.isEmpty());
     QCOMPARE(row.scaleMax, 100.0);
+}
+
+// Ids far apart, negative and repeated: a repeated id keeps its last row and counts once.
+void TestVocabulary::ownTableRows()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("table.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("3,s,Three,%,m,Three,,,,,\n"
+               "5000,s,Far,ppm,m,Far,,,,,\n"
+               "-7,s,Negative,,s,Negative,,,,,\n"
+               "3,s,Three again,Pa,m,Three again,,,,,\n"
+               "1023,s,Last indexed,,s,Last indexed,,,,,\n");
+    file.close();
+    DataDescriptionTable table;
+    QVERIFY(table.loadFile(file.fileName()));
+    QCOMPARE(table.size(), 4);
+    const QList<QPair<int, QString>> rows = {{3, QStringLiteral("Three again")}, {5000, QStringLiteral("Far")},
+                                             {-7, QStringLiteral("Negative")}, {1023, QStringLiteral("Last indexed")}};
+    for (const auto &row : rows) {
+        QVERIFY(table.contains(row.first));
+        QCOMPARE(table.description(row.first).id, row.first);
+        QCOMPARE(table.description(row.first).name, row.second);
+    }
+    QCOMPARE(table.description(3).unit, QStringLiteral("Pa"));
+    for (const int absent : {0, 2, 4, 1024, 4999, -1}) {
+        QVERIFY(!table.contains(absent));
+        QCOMPARE(table.description(absent).id, -1);
+    }
+}
+
+// The shipped table's names are shared by every parsed item; changing one item's
+// name must not reach the table or other items.
+void TestVocabulary::changedCopyOfNameLeavesTable()
+{
+    DataDescriptionTable table;
+    table.load();
+    QString name = table.description(26).name;
+    name += QStringLiteral(" difference");
+    QCOMPARE(name, QStringLiteral("O2 difference"));
+    DataDescriptionTable other;
+    other.load();
+    QCOMPARE(table.description(26).name, QStringLiteral("O2"));
+    QCOMPARE(other.description(26).name, QStringLiteral("O2"));
 }
 
 void TestVocabulary::categories_data()

@@ -262,9 +262,11 @@ void TstViews::cellText_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("expected");
     const QString frame = "<div style=\"font-size:xx-large;font-weight:bold\">%1</div>";
-    QTest::newRow("with unit") << "1.5" << int(Telvix::UnitDegreeCelsius) << frame.arg("1.5 \u00b0C");
+    const QString unit = "<span style=\"white-space:nowrap\">%1</span>";
+    QTest::newRow("with unit") << "1.5" << int(Telvix::UnitDegreeCelsius) << frame.arg("1.5 " + unit.arg("\u00b0C"));
+    QTest::newRow("a unit stays whole") << "1373" << int(Telvix::UnitMgPerKwh) << frame.arg("1373 " + unit.arg("mg/kWh"));
     QTest::newRow("without unit no trailing blank") << "CAELIX ST" << int(Telvix::UnitNone) << frame.arg("CAELIX ST");
-    QTest::newRow("markup stays text") << "<b>&" << int(Telvix::UnitPpm) << frame.arg("&lt;b&gt;&amp; ppm");
+    QTest::newRow("markup stays text") << "<b>&" << int(Telvix::UnitPpm) << frame.arg("&lt;b&gt;&amp; " + unit.arg("ppm"));
 }
 
 void TstViews::cellText()
@@ -302,7 +304,7 @@ void TstViews::measurementsOpenUnlessTheUserChoseOtherwise()
 
     // The user's choice holds for the next device, and beyond the pages there are.
     view.onPageOpenedByUser(0);
-    receive(QString());
+    m_model->onCurrentActionChanged(ConnectionModel::ActionClose);
     receive(demoFile("measurement_KorontaSTX.txt"));
     QCOMPARE(view.openPage, 0);
     view.onPageOpenedByUser(2);
