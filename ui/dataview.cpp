@@ -33,10 +33,13 @@ void DataView::setUpdatesActive(bool updatesActive)
 
 QString DataView::cellRichText(const Telvix::DataItem &item)
 {
+    // A narrow cell may wrap the value's words and put the unit on a line of its own,
+    // but never breaks a unit ("mg/" and "kWh").
     const QString unit = Telvix::unitText(item.unit);
     return QStringLiteral("<div style=\"font-size:xx-large;font-weight:bold\">%1%2</div>")
         .arg(item.value.toHtmlEscaped(),
-             unit.isEmpty() ? QString() : QLatin1Char(' ') + unit.toHtmlEscaped());
+             unit.isEmpty() ? QString()
+                            : QStringLiteral(" <span style=\"white-space:nowrap\">%1</span>").arg(unit.toHtmlEscaped()));
 }
 
 QString DataView::displayName(const Telvix::DataItem &item)
