@@ -3,6 +3,7 @@
 #include "connectioncontrol.h"
 #include "connectionmodelmanager.h"
 #include "connectionbluetoothsmart.h"
+#include "connectionbluetoothsmartprobe.h"
 #include "connectionserial.h"
 #include "controlstatus.h"
 #include "devicewatcher.h"
@@ -38,6 +39,8 @@ DeviceControl::DeviceControl(ConnectionModelManager *connectionManager,
     }
     connect(m_watcher, &DeviceWatcher::serialPortsChanged, this, &DeviceControl::onSerialPortsChanged);
     connect(m_watcher, &DeviceWatcher::adapterAttachedChanged, this, &DeviceControl::onAdapterAttachedChanged);
+    connect(m_watcher, &DeviceWatcher::probeAppeared, this, &DeviceControl::onProbeAppeared);
+    connect(m_watcher, &DeviceWatcher::probeVanished, this, &DeviceControl::onProbeVanished);
     // Without the connection control there is no one to switch it off.
     m_watcher->setActive(m_connectionControl && m_connectionControl->findsDevicesAutomatically());
 }
@@ -60,6 +63,25 @@ void DeviceControl::onSerialPortsChanged()
     const QList<ConnectionSerial *> connections = chosenOfKind<ConnectionSerial>();
     for (ConnectionSerial *connection : connections)
         QMetaObject::invokeMethod(connection, "refreshDevices", Qt::QueuedConnection);
+}
+
+void DeviceControl::onProbeAppeared(const QString &address, const QString &name)
+{
+    const QList<ConnectionBluetoothSmartProbe *> connections = chosenOfKind<ConnectionBluetoothSmartProbe>();
+    for (ConnectionBluetoothSmartProbe *connection : connections) {
+        const SearchResult probe = ConnectionBluetoothSmartProbe::searchResultForProbe(name, address);
+        QMetaObject::invokeMethod(
+            connection, [connection, probe] { connection->addAppearedDevice(probe); }, Qt::QueuedConnection);
+    }
+}
+
+void DeviceControl::onProbeVanished(const QString &address)
+{
+    const QList<ConnectionBluetoothSmartProbe *> connections = chosenOfKind<ConnectionBluetoothSmartProbe>();
+    for (ConnectionBluetoothSmartProbe *connection : connections) {
+        QMetaObject::invokeMethod(
+            connection, [connection, address] { connection->dropVanishedDevice(address); }, Qt::QueuedConnection);
+    }
 }
 
 void DeviceControl::onAdapterAttachedChanged(bool attached)

@@ -63,6 +63,8 @@ public Q_SLOTS:
     // A serial port came or went: the chosen serial kinds list their ports again.
     void onSerialPortsChanged();
     void onAdapterAttachedChanged(bool attached);
+    void onProbeAppeared(const QString &address, const QString &name);
+    void onProbeVanished(const QString &address);
 
 protected:
     // Called once the controls exist: offers the devices found in the previous run.

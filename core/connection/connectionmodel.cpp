@@ -175,6 +175,26 @@ bool ConnectionModel::refreshDevices()
     return true;
 }
 
+void ConnectionModel::addAppearedDevice(const SearchResult &device)
+{
+    if (currentAction() != ActionNone)
+        return;
+    SearchResultList present = searchResultList();
+    present.append(device);
+    mergeSearchResults(present);
+}
+
+void ConnectionModel::dropVanishedDevice(const QString &address)
+{
+    if (currentAction() != ActionNone)
+        return;
+    SearchResultList present = searchResultList();
+    present.erase(std::remove_if(present.begin(), present.end(),
+                                 [&](const SearchResult &result) { return result.address == address; }),
+                  present.end());
+    mergeSearchResults(present);
+}
+
 ConnectionModel::ErrorType ConnectionModel::doListDevices(SearchResultList &)
 {
     return ErrorNotSupported;

@@ -101,6 +101,10 @@ public:
     // port named after its instrument). False for a kind that cannot list its devices
     // without a search. Call it queued, like the operations.
     Q_INVOKABLE virtual bool refreshDevices();
+    // The same for one device that a kind's watcher saw come or go; call them queued.
+    // A device that is open is not dropped.
+    virtual void addAppearedDevice(const SearchResult &device);
+    virtual void dropVanishedDevice(const QString &address);
 
     virtual SearchResultList searchResultList() const;
     // The cache lives in the organisation-wide settings, shared with the console program.

@@ -1,5 +1,6 @@
 #include "devicewatcher.h"
 
+#include "bluezdevicemonitor.h"
 #include "hidreportformat.h"
 #include "udevmonitor.h"
 
@@ -42,6 +43,8 @@ void DeviceWatcher::setActive(bool active)
     m_udev = nullptr;
     delete m_folders;
     m_folders = nullptr;
+    delete m_bluez;
+    m_bluez = nullptr;
     m_udevError.clear();
     if (!active)
         return;
@@ -55,6 +58,10 @@ void DeviceWatcher::setActive(bool active)
     connect(m_udev, &UdevMonitor::deviceChanged, this,
             [this](const QString &subsystem, const QString &action) { onUdevDeviceChanged(subsystem, action); });
     watchFolders();
+    m_bluez = new BluezDeviceMonitor(this);
+    connect(m_bluez, &BluezDeviceMonitor::probeAppeared, this, &DeviceWatcher::probeAppeared);
+    connect(m_bluez, &BluezDeviceMonitor::probeVanished, this, &DeviceWatcher::probeVanished);
+    m_bluez->start();
 }
 
 void DeviceWatcher::watchFolders()
