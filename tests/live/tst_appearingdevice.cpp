@@ -222,7 +222,9 @@ void TestAppearingDevice::switchedOffNothingComesWithoutSearch()
 }
 
 // udev's announcement of a serial port that is added or removed reaches the watcher.
-// It needs root, udev's daemon and netlink sockets; a machine without them skips.
+// It needs root, udev's daemon and the kernel's announcements; a machine without them
+// skips. `udevadm monitor` listens beside the watcher, so that a machine whose udev
+// announces nothing is told apart from a watcher that misses what udev announces.
 void TestAppearingDevice::udevAnnouncesSerialPorts()
 {
     const QString port = QStringLiteral("/sys/class/tty/ttyS0");
@@ -234,17 +236,18 @@ void TestAppearingDevice::udevAnnouncesSerialPorts()
         QSKIP("udev is not installed (Debian package udev)");
     if (!QFileInfo::exists(port))
         QSKIP("the machine has no ttyS0 to announce");
+    const auto daemonAnswers = [&] {
+        return QProcess::execute(udevadm, {QStringLiteral("control"), QStringLiteral("--ping")}) == 0;
+    };
 
     QProcess udevd;
-    const bool ownDaemon = !QFileInfo::exists(QStringLiteral("/run/udev/control"));
+    const bool ownDaemon = !daemonAnswers();
     if (ownDaemon) {
         udevd.setProcessChannelMode(QProcess::MergedChannels);
         udevd.start(daemon, {});
         if (!udevd.waitForStarted(10000))
             QSKIP("udev's daemon does not start");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/run/udev/control"))
-                                     || udevd.state() == QProcess::NotRunning,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(udevd.state() == QProcess::NotRunning || daemonAnswers(), 10000);
         if (udevd.state() == QProcess::NotRunning)
             QSKIP(qPrintable(QStringLiteral("udev's daemon ended at once: ")
                              + QString::fromLocal8Bit(udevd.readAll()).trimmed()));
@@ -261,12 +264,28 @@ void TestAppearingDevice::udevAnnouncesSerialPorts()
     watcher.setActive(true);
     if (!watcher.udevErrorString().isEmpty())
         QSKIP(qPrintable(watcher.udevErrorString()));
+    QProcess witness;
+    witness.start(udevadm, {QStringLiteral("monitor"), QStringLiteral("--udev"), QStringLiteral("--subsystem-match=tty")});
+    QVERIFY(witness.waitForStarted(10000));
+    const auto stopWitness = qScopeGuard([&] {
+        witness.kill();
+        witness.waitForFinished(10000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(witness.bytesAvailable() > 0 || witness.state() == QProcess::NotRunning, 10000);
     QSignalSpy changed(&watcher, &Orvand::DeviceWatcher::serialPortsChanged);
     for (const QString &action : {QStringLiteral("remove"), QStringLiteral("add")}) {
         changed.clear();
-        QCOMPARE(QProcess::execute(udevadm, {QStringLiteral("trigger"), QStringLiteral("--action=") + action, port}),
-                 0);
-        QVERIFY2(changed.wait(10000) || !changed.isEmpty(), qPrintable(action));
+        witness.readAll();
+        const int triggered = QProcess::execute(
+            udevadm, {QStringLiteral("trigger"), QStringLiteral("--action=") + action, port});
+        if (triggered != 0)
+            QSKIP("the kernel does not let udevadm trigger an announcement here");
+        if (changed.isEmpty() && !changed.wait(10000)) {
+            witness.waitForReadyRead(1000);
+            if (!witness.readAll().contains(action.toLatin1()))
+                QSKIP("udev's daemon announces nothing here (no kernel announcements reach it)");
+            QFAIL(qPrintable(QStringLiteral("udev announced %1 of ttyS0, the watcher did not notice").arg(action)));
+        }
     }
     // An announcement that changes nothing about which ports there are is no news.
     changed.clear();
