@@ -1,7 +1,8 @@
 #!/bin/sh
 # Figures of devices found without a search, measured on the window program run offscreen
 # with a simulated serial instrument whose link appears in a watched folder
-# (TELVIX_SERIAL_PORTS):
+# (TELVIX_SERIAL_PORTS) and a simulated radio adapter whose socket appears
+# (TELVIX_HID_ADAPTER; it is then brought to command mode and searched with):
 #   - time to appear: from instrumentsim's first line (its link exists) to the device
 #     being in the device list; the list is written to the search-result cache in the same
 #     step that lays out the buttons, so the cache file tells;
@@ -18,13 +19,15 @@ program=""
 simulator=""
 trap 'kill $program $simulator 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
-export TELVIX_SERIAL_PORTS="$work/instrument"
+export TELVIX_SERIAL_PORTS="$work/instrument" TELVIX_HID_ADAPTER="$work/adapter.socket"
+# The first instrument adaptersim offers.
+adapter_instrument=008025301000
 cache="$XDG_CONFIG_HOME/Orvand GmbH.conf"
 settings="$XDG_CONFIG_HOME/Orvand GmbH/Telvix_live.conf"
 ticks=$(getconf CLK_TCK)
 
 now() { date +%s.%N; }
-listed() { [ -f "$cache" ] && grep -q "$work/instrument" "$cache"; }
+listed() { [ -f "$cache" ] && grep -q "$1" "$cache"; }
 
 start_program() {
     mkdir -p "$(dirname "$settings")"
@@ -54,17 +57,31 @@ cpu_on=$(idle_cpu)
 simulator=$!
 while [ ! -s "$work/sim.out" ]; do sleep 0.005; done
 appeared_from=$(now)
-until listed; do sleep 0.005; done
+until listed "$work/instrument"; do sleep 0.005; done
 appeared=$(now)
 
 kill "$simulator"; wait "$simulator" 2> /dev/null || true
 vanished_from=$(now)
-while listed; do sleep 0.005; done
+while listed "$work/instrument"; do sleep 0.005; done
 vanished=$(now)
 
+"$bin/adaptersim" --socket "$work/adapter.socket" --quiet > "$work/adapter.out" 2> /dev/null &
+simulator=$!
+while [ ! -s "$work/adapter.out" ]; do sleep 0.005; done
+adapter_from=$(now)
+until listed "$adapter_instrument"; do sleep 0.005; done
+adapter_listed=$(now)
+kill "$simulator"; wait "$simulator" 2> /dev/null || true
+adapter_gone=$(now)
+while listed "$adapter_instrument"; do sleep 0.005; done
+adapter_dropped=$(now)
+
 awk -v a0="$appeared_from" -v a1="$appeared" -v v0="$vanished_from" -v v1="$vanished" \
+    -v d0="$adapter_from" -v d1="$adapter_listed" -v g0="$adapter_gone" -v g1="$adapter_dropped" \
     -v on="$cpu_on" -v off="$cpu_off" -v w="$idle_seconds" 'BEGIN {
     printf "serial link: listed %.3f s after it appeared, dropped %.3f s after it went\n", a1 - a0, v1 - v0
+    printf "radio adapter: its first instrument listed %.3f s after the socket appeared, dropped %.3f s after it went\n",
+           d1 - d0, g1 - g0
     printf "idle over %d s: %s %% of a core watching, %s %% not watching (difference %.3f %%)\n",
            w, on, off, on - off
 }'
