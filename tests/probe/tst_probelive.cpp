@@ -16,6 +16,9 @@
 #include "undersimulator.h"
 #include "vocabulary.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -218,6 +221,15 @@ void tst_ProbeLive::probesInReachAreListedWithoutSearch()
     const QStringList probes = {QStringLiteral("Probe 4711000001310|4711000001310|C0:FF:EE:00:03:10"),
                                 QStringLiteral("Probe 4711000002420|4711000002420|C0:FF:EE:00:04:20")};
     QTRY_COMPARE_WITH_TIMEOUT(deviceControl.listed(), probes, 20000);
+
+    // BlueZ forgets a probe that has long been out of reach: its object goes, and so does
+    // its entry.
+    QDBusMessage forget = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+                                                         QStringLiteral("org.bluez.Adapter1"),
+                                                         QStringLiteral("RemoveDevice"));
+    forget << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/bluez/hci0/dev_C0_FF_EE_00_03_10")));
+    QCOMPARE(QDBusConnection::systemBus().call(forget).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceControl.listed(), probes.mid(1), 20000);
 }
 
 void tst_ProbeLive::pollFillsTheModel_data()
