@@ -29,8 +29,9 @@ bool UdevMonitor::start()
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
     bool ok = m_monitor != nullptr;
     for (const QString &subsystem : qAsConst(m_subsystems)) {
+        const QByteArray name = subsystem.toLatin1();
         if (ok)
-            ok = udev_monitor_filter_add_match_subsystem_devtype(m_monitor, subsystem.toLatin1().constData(), nullptr) >= 0;
+            ok = udev_monitor_filter_add_match_subsystem_devtype(m_monitor, name.constData(), nullptr) >= 0;
     }
     if (ok)
         ok = udev_monitor_enable_receiving(m_monitor) >= 0;

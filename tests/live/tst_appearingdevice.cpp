@@ -265,7 +265,8 @@ void TestAppearingDevice::udevAnnouncesSerialPorts()
     if (!watcher.udevErrorString().isEmpty())
         QSKIP(qPrintable(watcher.udevErrorString()));
     QProcess witness;
-    witness.start(udevadm, {QStringLiteral("monitor"), QStringLiteral("--udev"), QStringLiteral("--subsystem-match=tty")});
+    witness.start(udevadm,
+                  {QStringLiteral("monitor"), QStringLiteral("--udev"), QStringLiteral("--subsystem-match=tty")});
     QVERIFY(witness.waitForStarted(10000));
     const auto stopWitness = qScopeGuard([&] {
         witness.kill();
