@@ -1,9 +1,9 @@
 #include "devicecontrol.h"
 
-#include "connectioncontrol.h"
-#include "connectionmodelmanager.h"
 #include "connectionbluetoothsmart.h"
 #include "connectionbluetoothsmartprobe.h"
+#include "connectioncontrol.h"
+#include "connectionmodelmanager.h"
 #include "connectionserial.h"
 #include "controlstatus.h"
 #include "devicewatcher.h"

@@ -7,9 +7,9 @@
 #include "searchresultcache.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
-#include <QThread>
 
 namespace Orvand {
 
