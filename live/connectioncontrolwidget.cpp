@@ -2,6 +2,7 @@
 
 #include "statusforwidgets.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,12 +18,17 @@ ConnectionControlWidget::ConnectionControlWidget(ConnectionModelManager *connect
     , m_checkBoxLayout(new QVBoxLayout(m_group))
     , m_resetButton(new QPushButton(tr("Reset connections"), m_container))
     , m_searchButton(new QPushButton(tr("Search for devices"), m_container))
+    , m_findAutomatically(new QCheckBox(tr("Find devices automatically"), m_container))
 {
     m_checkBoxLayout->setAlignment(Qt::AlignTop);
     auto *buttons = new QVBoxLayout;
     buttons->setAlignment(Qt::AlignTop);
     buttons->addWidget(m_resetButton);
     buttons->addWidget(m_searchButton);
+    buttons->addWidget(m_findAutomatically);
+    m_findAutomatically->setToolTip(tr("Lists devices that are plugged in or come into reach and drops "
+                                       "those that go, without a search"));
+    m_findAutomatically->setChecked(findsDevicesAutomatically());
     auto *layout = new QHBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_group, 1);
@@ -30,6 +36,7 @@ ConnectionControlWidget::ConnectionControlWidget(ConnectionModelManager *connect
 
     connect(m_resetButton, &QPushButton::clicked, this, &ConnectionControl::onResetButtonClicked);
     connect(m_searchButton, &QPushButton::clicked, this, &ConnectionControl::onSearchButtonClicked);
+    connect(m_findAutomatically, &QCheckBox::clicked, this, &ConnectionControl::setFindDevicesAutomatically);
     showConnections();
 }
 
@@ -83,6 +90,7 @@ void ConnectionControlWidget::orderForKeyboard()
     if (previous)
         QWidget::setTabOrder(previous, m_resetButton);
     QWidget::setTabOrder(m_resetButton, m_searchButton);
+    QWidget::setTabOrder(m_searchButton, m_findAutomatically);
 }
 
 void ConnectionControlWidget::showConnectionStatus(int index, int status)
@@ -95,6 +103,11 @@ void ConnectionControlWidget::showConnectionHint(int index, const QString &hint)
 {
     if (index >= 0 && index < m_checkBoxes.size())
         m_checkBoxes.at(index)->setToolTip(hint);
+}
+
+void ConnectionControlWidget::showFindDevicesAutomatically(bool on)
+{
+    m_findAutomatically->setChecked(on);
 }
 
 void ConnectionControlWidget::showConnectionChecked(int index, bool checked)

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QPointer>
 
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QVBoxLayout;
@@ -15,7 +16,8 @@ namespace Orvand {
 class StatusCheckBox;
 
 // The "Connection Type" group with one check box per connection kind, beside the
-// "Reset connections" and "Search for devices" buttons.
+// "Reset connections" and "Search for devices" buttons and the choice to find devices
+// automatically.
 class ConnectionControlWidget : public ConnectionControl
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     QList<StatusCheckBox *> checkBoxes() const { return m_checkBoxes; }
     QPushButton *resetButton() const { return m_resetButton; }
     QPushButton *searchButton() const { return m_searchButton; }
+    QCheckBox *findAutomaticallyBox() const { return m_findAutomatically; }
 
     bool isConnectionChosen(int index) const override;
     void setBusy(bool busy) override;
@@ -45,6 +48,7 @@ protected:
     void showConnectionStatus(int index, int status) override;
     void showConnectionChecked(int index, bool checked) override;
     void showConnectionHint(int index, const QString &hint) override;
+    void showFindDevicesAutomatically(bool on) override;
 
 private:
     QPointer<QWidget> m_container;
@@ -52,6 +56,7 @@ private:
     QVBoxLayout *m_checkBoxLayout; // of m_group
     QPushButton *m_resetButton;   // child of m_container
     QPushButton *m_searchButton;  // child of m_container
+    QCheckBox *m_findAutomatically; // child of m_container
     QList<StatusCheckBox *> m_checkBoxes;
 };
 

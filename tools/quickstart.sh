@@ -11,7 +11,8 @@ packages="build-essential cmake pkg-config
   libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libhidapi-dev libqt5charts5-dev libbenchmark-dev time libfuse3-dev fuse3
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev file
-  e2fsprogs dosfstools lintian dbus-daemon poppler-utils fonts-dejavu-core"
+  e2fsprogs dosfstools lintian dbus-daemon poppler-utils fonts-dejavu-core
+  libudev-dev udev"
 
 missing=""
 for p in $packages; do

@@ -203,6 +203,17 @@
     </message>
 </context>
 <context>
+    <name>Orvand::UdevMonitor</name>
+    <message>
+        <source>udev is not available</source>
+        <translation>udev ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>udev&apos;s device announcements cannot be received</source>
+        <translation>Die Gerätemeldungen von udev können nicht empfangen werden</translation>
+    </message>
+</context>
+<context>
     <name>capbDescription</name>
     <message>
         <source>Demo</source>

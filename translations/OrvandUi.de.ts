@@ -46,6 +46,10 @@
         <source>%1 is lost: %2. The program reopens it as soon as it is back.</source>
         <translation>%1 ist verloren: %2. Das Programm öffnet es wieder, sobald es zurück ist.</translation>
     </message>
+    <message>
+        <source>No radio adapter answers. Plug in the USB radio adapter; it is taken into use as soon as it is there.</source>
+        <translation>Kein Funkadapter antwortet. Stecken Sie den USB-Funkadapter ein; er wird verwendet, sobald er da ist.</translation>
+    </message>
 </context>
 <context>
     <name>Orvand::ConnectionControlWidget</name>
@@ -60,6 +64,14 @@
     <message>
         <source>Search for devices</source>
         <translation>Nach Geräten suchen</translation>
+    </message>
+    <message>
+        <source>Find devices automatically</source>
+        <translation>Geräte automatisch finden</translation>
+    </message>
+    <message>
+        <source>Lists devices that are plugged in or come into reach and drops those that go, without a search</source>
+        <translation>Zeigt Geräte, die eingesteckt werden oder in Reichweite kommen, und entfernt die, die gehen, ohne Suche</translation>
     </message>
 </context>
 <context>

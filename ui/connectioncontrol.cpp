@@ -8,7 +8,8 @@ namespace Orvand {
 
 namespace {
 const QString settingsGroup = QStringLiteral("ConnectionControl");
-}
+const QString findAutomaticallyKey = QStringLiteral("FindDevicesAutomatically");
+} // namespace
 
 ConnectionControl::ConnectionControl(ConnectionModelManager *connectionManager, QObject *parent)
     : QObject(parent)
@@ -131,14 +132,35 @@ void ConnectionControl::showConnectionHint(int, const QString &)
 {
 }
 
-QString ConnectionControl::failureHint(ConnectionModel::ErrorType error)
+void ConnectionControl::showFindDevicesAutomatically(bool)
+{
+}
+
+bool ConnectionControl::findsDevicesAutomatically() const
+{
+    QSettings settings;
+    return settings.value(settingsGroup + QLatin1Char('/') + findAutomaticallyKey, true).toBool();
+}
+
+void ConnectionControl::setFindDevicesAutomatically(bool on)
+{
+    QSettings settings;
+    settings.setValue(settingsGroup + QLatin1Char('/') + findAutomaticallyKey, on);
+    settings.sync();
+    showFindDevicesAutomatically(on);
+    emit findDevicesAutomaticallyChanged(on);
+}
+
+QString ConnectionControl::failureHint(ConnectionModel::ErrorType error) const
 {
     // The kind is reset as the program starts: without a radio adapter it shows a
     // failure before the user has done anything, and "Access to dongle not possible"
     // does not say why.
-    if (error == ConnectionModel::ErrorDongleAccess)
-        return tr("No radio adapter answers. Plug in the USB radio adapter, then press \"Reset connections\".");
-    return QString();
+    if (error != ConnectionModel::ErrorDongleAccess)
+        return QString();
+    if (findsDevicesAutomatically())
+        return tr("No radio adapter answers. Plug in the USB radio adapter; it is taken into use as soon as it is there.");
+    return tr("No radio adapter answers. Plug in the USB radio adapter, then press \"Reset connections\".");
 }
 
 namespace {

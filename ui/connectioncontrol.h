@@ -39,8 +39,15 @@ public:
 
     int rememberedStatus(int index) const;
 
+    // Whether devices that come and go are listed and dropped without a search; on
+    // unless the user switched it off.
+    bool findsDevicesAutomatically() const;
+    // Remembers the choice, shows it and announces it.
+    void setFindDevicesAutomatically(bool on);
+
 Q_SIGNALS:
     void connectionChoiceChanged(int index, bool checked);
+    void findDevicesAutomaticallyChanged(bool on);
 
 public Q_SLOTS:
     void onResetButtonClicked();
@@ -68,11 +75,12 @@ protected:
     virtual void showConnectionChecked(int index, bool checked) = 0;
     // What the user can do about the last failure of kind index; empty after a success.
     virtual void showConnectionHint(int index, const QString &hint);
+    virtual void showFindDevicesAutomatically(bool on);
 
 private:
     void invokeOnChosen(ConnectionModel::ActionType skippedAction, bool (ConnectionModel::*operation)());
     QList<int> matchingKinds(const ConnectionModel *connection) const;
-    static QString failureHint(ConnectionModel::ErrorType error);
+    QString failureHint(ConnectionModel::ErrorType error) const;
 
     ConnectionModelManager *m_connectionManager; // not owned
     QList<int> m_statuses;

@@ -1,8 +1,12 @@
 #include "devicecontrol.h"
 
+#include "connectionbluetoothsmart.h"
+#include "connectionbluetoothsmartprobe.h"
 #include "connectioncontrol.h"
 #include "connectionmodelmanager.h"
+#include "connectionserial.h"
 #include "controlstatus.h"
+#include "devicewatcher.h"
 
 #include <algorithm>
 
@@ -19,6 +23,7 @@ DeviceControl::DeviceControl(ConnectionModelManager *connectionManager,
     : QObject(parent)
     , m_connectionManager(connectionManager)
     , m_connectionControl(connectionControl)
+    , m_watcher(new DeviceWatcher(this))
 {
     connect(m_connectionManager, &ConnectionModelManager::currentActionChanged, this,
             &DeviceControl::onCurrentActionChanged);
@@ -29,6 +34,63 @@ DeviceControl::DeviceControl(ConnectionModelManager *connectionManager,
     if (m_connectionControl) {
         connect(m_connectionControl, &ConnectionControl::connectionChoiceChanged, this,
                 &DeviceControl::onConnectionChoiceChanged);
+        connect(m_connectionControl, &ConnectionControl::findDevicesAutomaticallyChanged, m_watcher,
+                &DeviceWatcher::setActive);
+    }
+    connect(m_watcher, &DeviceWatcher::serialPortsChanged, this, &DeviceControl::onSerialPortsChanged);
+    connect(m_watcher, &DeviceWatcher::adapterAttachedChanged, this, &DeviceControl::onAdapterAttachedChanged);
+    connect(m_watcher, &DeviceWatcher::probeAppeared, this, &DeviceControl::onProbeAppeared);
+    connect(m_watcher, &DeviceWatcher::probeVanished, this, &DeviceControl::onProbeVanished);
+    // Without the connection control there is no one to switch it off.
+    m_watcher->setActive(m_connectionControl && m_connectionControl->findsDevicesAutomatically());
+}
+
+template <typename Kind>
+QList<Kind *> DeviceControl::chosenOfKind() const
+{
+    QList<Kind *> chosen;
+    const QList<ConnectionModel *> connections = m_connectionManager->connections();
+    for (int i = 0; i < connections.size(); ++i) {
+        auto *connection = qobject_cast<Kind *>(connections.at(i));
+        if (connection && (!m_connectionControl || m_connectionControl->isConnectionChosen(i)))
+            chosen.append(connection);
+    }
+    return chosen;
+}
+
+void DeviceControl::onSerialPortsChanged()
+{
+    const QList<ConnectionSerial *> connections = chosenOfKind<ConnectionSerial>();
+    for (ConnectionSerial *connection : connections)
+        QMetaObject::invokeMethod(connection, "refreshDevices", Qt::QueuedConnection);
+}
+
+void DeviceControl::onProbeAppeared(const QString &address, const QString &name)
+{
+    const QList<ConnectionBluetoothSmartProbe *> connections = chosenOfKind<ConnectionBluetoothSmartProbe>();
+    for (ConnectionBluetoothSmartProbe *connection : connections) {
+        const SearchResult probe = ConnectionBluetoothSmartProbe::searchResultForProbe(name, address);
+        QMetaObject::invokeMethod(
+            connection, [connection, probe] { connection->addAppearedDevice(probe); }, Qt::QueuedConnection);
+    }
+}
+
+void DeviceControl::onProbeVanished(const QString &address)
+{
+    const QList<ConnectionBluetoothSmartProbe *> connections = chosenOfKind<ConnectionBluetoothSmartProbe>();
+    for (ConnectionBluetoothSmartProbe *connection : connections) {
+        QMetaObject::invokeMethod(
+            connection, [connection, address] { connection->dropVanishedDevice(address); }, Qt::QueuedConnection);
+    }
+}
+
+void DeviceControl::onAdapterAttachedChanged(bool attached)
+{
+    const QList<ConnectionBluetoothSmart *> connections = chosenOfKind<ConnectionBluetoothSmart>();
+    for (ConnectionBluetoothSmart *connection : connections) {
+        QMetaObject::invokeMethod(
+            connection, [connection, attached] { connection->onAdapterAttachedChanged(attached); },
+            Qt::QueuedConnection);
     }
 }
 

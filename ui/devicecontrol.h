@@ -11,6 +11,7 @@ namespace Orvand {
 
 class ConnectionControl;
 class ConnectionModelManager;
+class DeviceWatcher;
 
 // Offers the devices found by the chosen connection kinds. A click opens a device and
 // starts polling it for "DATA1" every 500 ms; a click on the polled device closes it,
@@ -23,6 +24,10 @@ class ConnectionModelManager;
 // they keep their places: a device renamed once it is open (a serial port becomes the
 // instrument it leads to) stays where it was, and devices that turn up come last. A
 // keyboard user's next Tab therefore lands where it did before.
+//
+// While the connection control's "find devices automatically" is on, devices that come
+// and go are listed and dropped without a search (DeviceWatcher), the same way: the new
+// ones come last.
 class DeviceControl : public QObject
 {
     Q_OBJECT
@@ -36,6 +41,7 @@ public:
 
     ConnectionModelManager *connectionManager() const { return m_connectionManager; }
     SearchResultList devices() const { return m_devices; }
+    DeviceWatcher *deviceWatcher() const { return m_watcher; }
 
     // Replaces every button; all start neutral. A device shown before at the same
     // index (same connection and address) keeps its button's keyboard focus.
@@ -54,6 +60,11 @@ public Q_SLOTS:
                         Orvand::ConnectionModel *connection, const QString &address);
     void onSearchResultListChanged();
     void onConnectionChoiceChanged();
+    // A serial port came or went: the chosen serial kinds list their ports again.
+    void onSerialPortsChanged();
+    void onAdapterAttachedChanged(bool attached);
+    void onProbeAppeared(const QString &address, const QString &name);
+    void onProbeVanished(const QString &address);
 
 protected:
     // Called once the controls exist: offers the devices found in the previous run.
@@ -66,9 +77,13 @@ private:
     void markPolledDevice();
     void openAfterClose(const SearchResult &closing, const SearchResult &next);
     void openPendingDevice();
+    // The chosen connections of class Kind.
+    template <typename Kind>
+    QList<Kind *> chosenOfKind() const;
 
     ConnectionModelManager *m_connectionManager; // not owned
     ConnectionControl *m_connectionControl;      // not owned, may be null
+    DeviceWatcher *m_watcher;                    // a child
     SearchResultList m_devices;
     // A device switch in progress: the device being closed and the one to open next.
     SearchResult m_closing;

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 namespace Orvand {
 
 const QString defaultOrganizationName = Telvix::organizationName();
@@ -159,6 +161,66 @@ bool ConnectionModel::write(const QString &address, const QString &dataToWrite)
         ++m_successCount;
     }
     return finish(result, address);
+}
+
+bool ConnectionModel::refreshDevices()
+{
+    // Between operations only: a search's list must not be mixed into.
+    if (currentAction() != ActionNone)
+        return false;
+    SearchResultList present;
+    if (doListDevices(present) != ErrorNone)
+        return false;
+    mergeSearchResults(present);
+    return true;
+}
+
+void ConnectionModel::addAppearedDevice(const SearchResult &device)
+{
+    if (currentAction() != ActionNone)
+        return;
+    SearchResultList present = searchResultList();
+    present.append(device);
+    mergeSearchResults(present);
+}
+
+void ConnectionModel::dropVanishedDevice(const QString &address)
+{
+    if (currentAction() != ActionNone)
+        return;
+    SearchResultList present = searchResultList();
+    present.erase(std::remove_if(present.begin(), present.end(),
+                                 [&](const SearchResult &result) { return result.address == address; }),
+                  present.end());
+    mergeSearchResults(present);
+}
+
+ConnectionModel::ErrorType ConnectionModel::doListDevices(SearchResultList &)
+{
+    return ErrorNotSupported;
+}
+
+void ConnectionModel::mergeSearchResults(const SearchResultList &present)
+{
+    const std::lock_guard<std::recursive_mutex> cacheLocker(m_cacheMutex);
+    const SearchResultList current = searchResultList();
+    const auto contains = [](const SearchResultList &list, const QString &address) {
+        return std::any_of(list.cbegin(), list.cend(),
+                           [&](const SearchResult &result) { return result.address == address; });
+    };
+    SearchResultList merged;
+    for (const SearchResult &result : current) {
+        if (contains(present, result.address) || (isOpen() && result.address == openAddress()))
+            merged.append(result);
+    }
+    for (SearchResult result : present) {
+        if (contains(current, result.address))
+            continue;
+        result.connection = this;
+        merged.append(result);
+    }
+    if (merged != current)
+        setSearchResultList(merged);
 }
 
 ConnectionModel::ErrorType ConnectionModel::reopen(const QString &address)

@@ -95,6 +95,16 @@ public:
     Q_INVOKABLE virtual bool open(const QString &address);
     Q_INVOKABLE virtual bool close(const QString &address);
     Q_INVOKABLE virtual bool write(const QString &address, const QString &dataToWrite);
+    // Brings the search-result list up to date with the devices there now, without a
+    // search and without any operation's signals: devices that came are added, devices
+    // that went are dropped unless open. Entries that stay keep their names (a serial
+    // port named after its instrument). False for a kind that cannot list its devices
+    // without a search. Call it queued, like the operations.
+    Q_INVOKABLE virtual bool refreshDevices();
+    // The same for one device that a kind's watcher saw come or go; call them queued.
+    // A device that is open is not dropped.
+    virtual void addAppearedDevice(const SearchResult &device);
+    virtual void dropVanishedDevice(const QString &address);
 
     virtual SearchResultList searchResultList() const;
     // The cache lives in the organisation-wide settings, shared with the console program.
@@ -160,6 +170,12 @@ protected:
     virtual ErrorType doClose() = 0;
     // received arrives empty; put the answer's payload into it.
     virtual ErrorType doWrite(const QString &dataToWrite, QByteArray &received) = 0;
+    // The devices there now, quickly and without side effects, for refreshDevices();
+    // the base cannot (ErrorNotSupported).
+    virtual ErrorType doListDevices(SearchResultList &results);
+    // Makes present the search-result list as refreshDevices() does: new addresses come
+    // in, gone ones go unless open, the others stay as they are.
+    void mergeSearchResults(const SearchResultList &present);
     // Checksum test of a complete length-prefixed buffer; the base accepts everything.
     virtual bool verifyReply(const QByteArray &buffer);
     // Tries to reach the lost device at address again, run before each write while it is

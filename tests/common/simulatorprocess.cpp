@@ -44,6 +44,15 @@ void SimulatorProcess::kill()
     m_process.waitForFinished(10000);
 }
 
+void SimulatorProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000))
+        kill();
+}
+
 bool SimulatorProcess::waitForExit()
 {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(10000);

@@ -25,6 +25,8 @@ public:
     QString log();
     // Ends it at once, as an unplugged adapter would vanish.
     void kill();
+    // Asks it to end, as a user stopping it would; it removes its link or socket first.
+    void stop();
     bool waitForExit();
 
 private:

@@ -166,7 +166,7 @@ deb=$1
 dpkg-deb -I "$deb" > "$work/control.txt"
 grep -q '^ Package: telvix$' "$work/control.txt" || fail "package name: $(cat "$work/control.txt")"
 depends=$(grep '^ Depends:' "$work/control.txt") || fail "no Depends line"
-for library in libc6 libqt5core5a libqt5gui5 libqt5widgets5; do
+for library in libc6 libqt5core5a libqt5gui5 libqt5widgets5 libudev1; do
     echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
 done
 dpkg-deb -e "$deb" "$work/control"

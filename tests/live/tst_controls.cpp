@@ -132,6 +132,7 @@ private Q_SLOTS:
     void statusOfAnUntickedKindIsRemembered();
     void searchStopsPollingColoursAndShowsBusy();
     void failureOfOneDeviceDoesNotMarkItsKind();
+    void missingRadioAdapterIsExplained_data();
     void missingRadioAdapterIsExplained();
     void lostDeviceTurnsItsKindRedUntilItIsBack();
     void clickOpensSwitchesAndCloses();
@@ -297,16 +298,31 @@ void TstControls::searchStopsPollingColoursAndShowsBusy()
     QCOMPARE(m_connectionControl->rememberedStatus(1), int(Orvand::StatusSuccess)); // from its reset
 }
 
+void TstControls::missingRadioAdapterIsExplained_data()
+{
+    QTest::addColumn<bool>("findAutomatically");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("found automatically")
+        << true
+        << QStringLiteral("No radio adapter answers. Plug in the USB radio adapter; it is taken into use as soon "
+                          "as it is there.");
+    QTest::newRow("found by search")
+        << false
+        << QStringLiteral("No radio adapter answers. Plug in the USB radio adapter, then press \"Reset "
+                          "connections\".");
+}
+
 // The reset at start fails without the radio adapter; its kind says what to do.
 void TstControls::missingRadioAdapterIsExplained()
 {
+    QFETCH(bool, findAutomatically);
+    QFETCH(QString, hint);
     start();
+    m_connectionControl->setFindDevicesAutomatically(findAutomatically);
     emit m_manager->errorChanged(ConnectionModel::ErrorDongleAccess, ConnectionModel::ActionReset, m_alpha,
                                  QString());
     QCOMPARE(m_connectionControl->shown.at(0), int(Orvand::StatusFailure));
-    QCOMPARE(m_connectionControl->hints.value(0),
-             QStringLiteral("No radio adapter answers. Plug in the USB radio adapter, then press \"Reset "
-                            "connections\"."));
+    QCOMPARE(m_connectionControl->hints.value(0), hint);
     QVERIFY(m_connectionControl->hints.value(1).isEmpty());
     // A device that cannot be reached says nothing about the adapter.
     emit m_manager->errorChanged(ConnectionModel::ErrorDongleAccess, ConnectionModel::ActionOpen, m_beta,

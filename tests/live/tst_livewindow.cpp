@@ -864,7 +864,7 @@ void TstLiveWindow::tabOnDevicesFollowsTheLayout()
     QCOMPARE(kinds.size(), 4);
     for (Orvand::StatusCheckBox *kind : kinds)
         expected.append(kind);
-    expected << connections->resetButton() << connections->searchButton();
+    expected << connections->resetButton() << connections->searchButton() << connections->findAutomaticallyBox();
     const QList<Orvand::StatusPushButton *> devices = m_live->deviceControl()->buttons();
     QCOMPARE(devices.size(), 1);
     for (Orvand::StatusPushButton *device : devices)

@@ -5,15 +5,20 @@
 // probesim (undersimulator.h).
 
 #include "connectionbluetoothsmartprobe.h"
+#include "connectioncontrol.h"
 #include "connectionmodelmanager.h"
 #include "datadescription.h"
 #include "datamodelconverter.h"
 #include "datamodelconvertermanager.h"
+#include "devicecontrol.h"
 #include "livestructureddatamodel.h"
 #include "trendrecorder.h"
 #include "undersimulator.h"
 #include "vocabulary.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -119,6 +124,37 @@ struct Live
     std::unique_ptr<Orvand::StructuredDataModel> model;
 };
 
+// Every kind chosen, nothing drawn: the device list as the window keeps it.
+class PlainConnectionControl : public Orvand::ConnectionControl
+{
+public:
+    using ConnectionControl::ConnectionControl;
+    bool isConnectionChosen(int) const override { return true; }
+    void setBusy(bool) override {}
+
+protected:
+    void showConnectionNames(const QStringList &) override {}
+    void showConnectionStatus(int, int) override {}
+    void showConnectionChecked(int, bool) override {}
+};
+
+class ListingDeviceControl : public Orvand::DeviceControl
+{
+public:
+    using DeviceControl::DeviceControl;
+    void setDeviceButtons(const Orvand::SearchResultList &) override {}
+    void setDeviceButtonStatus(int, int) override {}
+
+    // "name|serial number|address" of each device, in list order.
+    QStringList listed() const
+    {
+        QStringList entries;
+        for (const Orvand::SearchResult &device : devices())
+            entries << device.name + QLatin1Char('|') + device.serialNumber + QLatin1Char('|') + device.address;
+        return entries;
+    }
+};
+
 } // namespace
 
 class tst_ProbeLive : public QObject
@@ -128,6 +164,7 @@ class tst_ProbeLive : public QObject
 private slots:
     void initTestCase();
     void searchFindsProbesOnly();
+    void probesInReachAreListedWithoutSearch();
     void pollFillsTheModel_data();
     void pollFillsTheModel();
     void outputsAndTrend_data();
@@ -169,6 +206,30 @@ void tst_ProbeLive::searchFindsProbesOnly()
     QTRY_VERIFY(!listed.isEmpty());
     // Said after the search's end, so it may still be on its way.
     QTRY_COMPARE(messages.isEmpty() ? QString() : messages.last().at(0).toString(), QStringLiteral("Found 2 device(s)"));
+}
+
+// While the window is open its own scan sees the probes that BlueZ announces; they are
+// listed as a search names them, and what is no probe is not.
+void tst_ProbeLive::probesInReachAreListedWithoutSearch()
+{
+    UNDER_SIMULATOR(QStringList());
+
+    Live live;
+    PlainConnectionControl connectionControl(live.manager.get());
+    ListingDeviceControl deviceControl(live.manager.get(), &connectionControl);
+    QVERIFY(connectionControl.findsDevicesAutomatically());
+    const QStringList probes = {QStringLiteral("Probe 4711000001310|4711000001310|C0:FF:EE:00:03:10"),
+                                QStringLiteral("Probe 4711000002420|4711000002420|C0:FF:EE:00:04:20")};
+    QTRY_COMPARE_WITH_TIMEOUT(deviceControl.listed(), probes, 20000);
+
+    // BlueZ forgets a probe that has long been out of reach: its object goes, and so does
+    // its entry.
+    QDBusMessage forget = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+                                                         QStringLiteral("org.bluez.Adapter1"),
+                                                         QStringLiteral("RemoveDevice"));
+    forget << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/bluez/hci0/dev_C0_FF_EE_00_03_10")));
+    QCOMPARE(QDBusConnection::systemBus().call(forget).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceControl.listed(), probes.mid(1), 20000);
 }
 
 void tst_ProbeLive::pollFillsTheModel_data()

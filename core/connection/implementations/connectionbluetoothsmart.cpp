@@ -82,6 +82,19 @@ void ConnectionBluetoothSmart::setPollInterval(int milliseconds)
     m_pollIntervalMs = milliseconds;
 }
 
+void ConnectionBluetoothSmart::onAdapterAttachedChanged(bool attached)
+{
+    if (isOpen() || currentAction() != ActionNone)
+        return;
+    if (attached) {
+        if (reset())
+            search();
+        return;
+    }
+    m_dongle.close();
+    mergeSearchResults(SearchResultList());
+}
+
 void ConnectionBluetoothSmart::onDongleStatusMessageChanged(const QString &statusMessage)
 {
     setStatusMessage(statusMessage, QString());

@@ -37,6 +37,12 @@ public:
     // left over from before the request and does not count.
     static bool isConnected(const QByteArray &answer);
 
+    // The adapter was plugged in or pulled out while no device was open: a plugged-in
+    // adapter is brought to command mode and searched with, as Reset and Search would;
+    // without the adapter no device of it can be reached, so none is offered. An open
+    // device's adapter is looked after by the device's loss and return.
+    void onAdapterAttachedChanged(bool attached);
+
     // Shortens the polling pace for tests of the time limits; the limits stay counted
     // in polls.
     void setPollInterval(int milliseconds);

@@ -200,6 +200,31 @@ bool ConnectionBluetoothSmartProbe::write(const QString &address, const QString 
         && ConnectionModel::write(address, dataToWrite);
 }
 
+void ConnectionBluetoothSmartProbe::addAppearedDevice(const SearchResult &device)
+{
+    if (!deferWhileWaiting([this, device] { addAppearedDevice(device); }))
+        ConnectionModel::addAppearedDevice(device);
+}
+
+void ConnectionBluetoothSmartProbe::dropVanishedDevice(const QString &address)
+{
+    if (!deferWhileWaiting([this, address] { dropVanishedDevice(address); }))
+        ConnectionModel::dropVanishedDevice(address);
+}
+
+SearchResult ConnectionBluetoothSmartProbe::searchResultForProbe(const QString &advertisedName,
+                                                                 const QString &address)
+{
+    const Telvix::SearchResult probe =
+        Telvix::ConnectionBluetoothSmartBluez::searchResultFromAdvertisement(advertisedName, address);
+    SearchResult result;
+    result.name = probe.name;
+    result.serialNumber = probe.serialNumber;
+    result.address = probe.address;
+    result.extra = probe.extra;
+    return result;
+}
+
 bool ConnectionBluetoothSmartProbe::event(QEvent *event)
 {
     // The manager's deleteLater() at quitting comes from another thread, and Qt delivers

@@ -45,6 +45,11 @@ public:
     bool open(const QString &address) override;
     bool close(const QString &address) override;
     bool write(const QString &address, const QString &dataToWrite) override;
+    void addAppearedDevice(const SearchResult &device) override;
+    void dropVanishedDevice(const QString &address) override;
+
+    // A probe's entry in the device list, named as a search names it.
+    static SearchResult searchResultForProbe(const QString &advertisedName, const QString &address);
 
     // Search and step limits of the underlying connection; for tests that want quick ends.
     void setSearchTimes(int longestMs, int quietMs);

@@ -108,6 +108,11 @@ ConnectionModel::ErrorType ConnectionSerial::doSearch(SearchResultList &results)
     return ErrorNone;
 }
 
+ConnectionModel::ErrorType ConnectionSerial::doListDevices(SearchResultList &results)
+{
+    return doSearch(results);
+}
+
 QStringList ConnectionSerial::extraPorts()
 {
     const QStringList paths = QString::fromLocal8Bit(qgetenv("TELVIX_SERIAL_PORTS"))

@@ -46,6 +46,8 @@ protected:
     ErrorType doOpen(const QString &address) override;
     ErrorType doClose() override;
     ErrorType doWrite(const QString &dataToWrite, QByteArray &received) override;
+    // Listing the ports is what a search does; it takes no time.
+    ErrorType doListDevices(SearchResultList &results) override;
 
 private:
     void closePort();

@@ -15,8 +15,6 @@ using Orvand::HidReportHandle;
 
 namespace {
 
-constexpr unsigned short adapterVendorId = 0x1325;
-constexpr unsigned short adapterProductId = 0xC029;
 constexpr int deviceTableSize = 10;
 constexpr int ringSize = HID_RECEIVE_BUFFER_SIZE;
 using namespace Orvand::HidReportFormat;

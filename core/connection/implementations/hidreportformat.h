@@ -13,6 +13,10 @@
 //   bytes; the adapter repeats a report until that arrives.
 namespace Orvand::HidReportFormat {
 
+// The USB ids of the adapter.
+constexpr unsigned short adapterVendorId = 0x1325;
+constexpr unsigned short adapterProductId = 0xC029;
+
 // Report id and 64 bytes.
 constexpr int reportSize = 65;
 constexpr int kindOffset = 1;
