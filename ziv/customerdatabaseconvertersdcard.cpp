@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -179,17 +180,18 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
         paths.append(root.filePath(folder));
     // Reading tens of thousands of small files is bound by waiting for each of them.
     CardFacts facts;
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(paths.size(), [&](int i) {
-        return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
-    });
+    std::vector<std::unique_ptr<FolderReports>> read =
+        mapInParallel<std::unique_ptr<FolderReports>>(paths.size(), [&](int i) {
+            return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
+        });
     takeFacts(facts);
     for (int i = 0; i < folders.size(); ++i) {
-        FolderReports &folder = read[size_t(i)];
-        if (!folder.belongsToFireplace())
+        const std::unique_ptr<FolderReports> folder = std::move(read[size_t(i)]);
+        if (!folder->belongsToFireplace())
             continue;
-        if (!folder.hasDirInfo)
-            folder.customer.customerId = folders.at(i);
-        addFolder(folder);
+        if (!folder->hasDirInfo)
+            folder->customer.customerId = folders.at(i);
+        addFolder(*folder);
     }
     return true;
 }
@@ -207,20 +209,21 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     QVector<int> indexes;
     forEachDatabaseLine(table, [&](int index, const QStringList &) { indexes.append(index); });
     CardFacts facts;
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(indexes.size(), [&](int i) {
-        return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
-    });
+    std::vector<std::unique_ptr<FolderReports>> read =
+        mapInParallel<std::unique_ptr<FolderReports>>(indexes.size(), [&](int i) {
+            return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
+        });
     takeFacts(facts);
     customers.reserve(int(read.size()));
     int autoIdCount = 0;
     size_t line = 0;
     forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
-        FolderReports &folder = read[line++];
-        if (index >= databaseTableSize && folder.fireplace.measurements.isEmpty())
+        const std::unique_ptr<FolderReports> folder = std::move(read[line++]);
+        if (index >= databaseTableSize && folder->fireplace.measurements.isEmpty())
             return;
-        if (!folder.hasDirInfo)
-            fillFromTableLine(fields, autoIdCount, folder.customer, folder.fireplace);
-        addFolder(folder);
+        if (!folder->hasDirInfo)
+            fillFromTableLine(fields, autoIdCount, folder->customer, folder->fireplace);
+        addFolder(*folder);
     });
     return true;
 }
@@ -245,11 +248,14 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
     }
 }
 
-CustomerDatabaseConverterSdCard::FolderReports
+std::unique_ptr<CustomerDatabaseConverterSdCard::FolderReports>
 CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId,
                                             CardFacts &facts)
 {
-    FolderReports folder;
+    // Each folder on its own: it is let go as soon as its customer is taken, so the
+    // folders read and the customers made from them are never held twice over.
+    auto read = std::make_unique<FolderReports>();
+    FolderReports &folder = *read;
     const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
     folder.hasDirInfoFile = dirInfoFile.isFile();
     folder.hasDirInfo = dirInfoFile.exists();
@@ -258,7 +264,9 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         // are added to the card's under one lock.
         ReportFacts folderFacts;
         QByteArray report; // one buffer for all reports of the folder
-        for (const ReportFile &file : reportFiles(listing)) {
+        const std::vector<ReportFile> reports = reportFiles(listing);
+        folder.fireplace.measurements.reserve(int(reports.size()));
+        for (const ReportFile &file : reports) {
             if (!readCardFileAt(::dirfd(listing), file.name.constData(), report))
                 continue;
             const int marker = findBytes(report, CardReport::makerItem.constData(), CardReport::makerItem.size());
@@ -275,7 +283,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
     }
     if (folder.hasDirInfo)
         readDirInfo(dirInfoFile, folder.customer, folder.fireplace);
-    return folder;
+    return read;
 }
 
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,

@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <functional>
+#include <memory>
 
 namespace Telvix {
 
@@ -55,7 +56,7 @@ private:
     bool readDevInfoCard();
     bool readDatabaseCard();
     // Safe on any thread: touches nothing but the folder and its result.
-    static FolderReports readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts);
+    static std::unique_ptr<FolderReports> readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts);
     static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder,
                            ReportFacts &facts);
     void takeFacts(CardFacts &facts);
