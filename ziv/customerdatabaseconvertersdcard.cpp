@@ -276,6 +276,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
                 readReport(report, serialNumberId, folder, folderFacts);
         }
         ::closedir(listing);
+        folder.fireplace.measurements.squeeze();
         std::lock_guard<std::mutex> lock(facts.mutex);
         facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
         facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());

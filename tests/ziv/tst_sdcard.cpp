@@ -192,7 +192,7 @@ void TestSdCard::databaseReportsAndDirInfo()
     QCOMPARE(first.customerId, QStringLiteral("PC-1"));
     QCOMPARE(first.address.name, QStringLiteral("Office name"));
     QCOMPARE(first.fireplaces.first().fireplaceId, QStringLiteral("F9"));
-    QCOMPARE(first.fireplaces.first().measurements,
+    QCOMPARE(first.fireplaces.first().measurements.toList(),
              (QList<QByteArray>{recordText(koronta()).toLatin1(), recordText(dust()).toLatin1()}));
     QCOMPARE(card.serialNumbers, (std::set<QString>{QStringLiteral("01-46-00100"), QStringLiteral("02-51-00042")}));
     QCOMPARE(card.instrumentTypes, (std::set<QString>{QStringLiteral("KORONTA STX"), QStringLiteral("VIRESCO STE")}));
