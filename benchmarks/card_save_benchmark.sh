@@ -74,8 +74,16 @@ bench() {
     "$bin/cardgen" --layout "$layout" --fireplaces "$fireplaces" --total-reports "$3" "$card"
     write_input "$fireplaces" "$work/input.xml"
     sync
-    # One run first: it clears the card's reports and tells what -S writes.
-    env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -S "$work/input.xml" "$work/result.xml" >/dev/null
+    # One run first: it clears the card's reports and tells what -S writes. A database
+    # card keeps nine earlier customer sets as backups and removes the oldest only once
+    # there are nine, so there it runs until then: from that on each run removes one
+    # set, as the baseline removes the copy it wrote before.
+    warmups=1
+    [ "$layout" = database ] && warmups=10
+    while [ "$warmups" -gt 0 ]; do
+        env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -S "$work/input.xml" "$work/result.xml" >/dev/null
+        warmups=$((warmups - 1))
+    done
     grep -q STATE_OK "$work/result.xml" || { echo "-S failed on the $layout card" >&2; exit 1; }
     # The database card keeps earlier customer data as backups; only the new is written again.
     if [ "$layout" = database ]; then
