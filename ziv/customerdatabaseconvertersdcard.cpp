@@ -5,7 +5,6 @@
 #include "parallelmap.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,6 +44,35 @@ bool isPlainFile(int folder, const dirent &entry)
         return entry.d_type == DT_REG;
     struct stat status;
     return ::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+}
+
+bool isFolder(int parent, const dirent &entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat status;
+    return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Adds the visible folders below path to folders, as paths relative to the card's
+// root, and goes into them but not into links. Listed straight from the system: the
+// folders of a device-info card hold tens of thousands of report files, and a file
+// object for each entry passed over costs more than the listing.
+void addVisibleFolders(const QByteArray &path, const QString &relative, QStringList &folders)
+{
+    DIR *listing = ::opendir(path.constData());
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.' || !isFolder(::dirfd(listing), *entry))
+            continue;
+        const QByteArray name(entry->d_name);
+        const QString folder = relative.isEmpty() ? QFile::decodeName(name)
+                                                  : relative + QLatin1Char('/') + QFile::decodeName(name);
+        folders.append(folder);
+        addVisibleFolders(path + '/' + name, folder, folders);
+    }
+    ::closedir(listing);
 }
 
 struct ReportFile
@@ -170,10 +198,7 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     if (!root.exists())
         return false;
     QStringList folders{QStringLiteral(".")};
-    QDirIterator walk(m_rootPath, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        folders.append(root.relativeFilePath(walk.next()));
+    addVisibleFolders(QFile::encodeName(m_rootPath), QString(), folders);
     std::sort(folders.begin(), folders.end());
     QStringList paths;
     for (const QString &folder : qAsConst(folders))

@@ -249,6 +249,9 @@ void TestSdCard::devInfoWalkStaysOnTheCard()
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("F"))));
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("far/r.htm")), dir.filePath(QStringLiteral("F/link.htm"))));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("F/pipe.htm"))).constData(), 0600), 0);
+    // Hidden folders and files are no instrument's either.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral(".hidden/r.htm")), reportHtml(koronta())));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("F/.r.htm")), reportHtml(koronta())));
     CustomerDatabaseConverterSdCard card;
     QVERIFY(card.loadCard(dir.path()));
     QCOMPARE(card.customers.size(), 0);
