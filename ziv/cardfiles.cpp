@@ -81,10 +81,60 @@ bool readAll(int fd, QByteArray &bytes, qint64 maximumSize)
     return true;
 }
 
-void removeLineBreaks(QByteArray &text)
+// The value that starts at valueStart, up to the item's closing; a record cut off
+// before its ">" gives the rest of the text.
+QString valueFrom(const QByteArray &report, int valueStart)
 {
-    const auto end = std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
-    text.truncate(int(end - text.begin()));
+    const void *closing = std::memchr(report.constData() + valueStart, CardReport::itemClosing,
+                                      size_t(report.size() - valueStart));
+    const int valueEnd = closing ? int(static_cast<const char *>(closing) - report.constData()) : report.size();
+    return QString::fromLatin1(report.constData() + valueStart, valueEnd - valueStart);
+}
+
+QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
+{
+    const QByteArray start = CardReport::itemStart(id);
+    const int found = report.indexOf(start);
+    return found <= 0 ? QString() : valueFrom(report, found + start.size());
+}
+
+// Copies what lies between two block markers without the markers inside and without
+// line breaks; gives the bytes written.
+int keepRecordText(const char *in, const char *end, char *out)
+{
+    const char *const start = out;
+    const int markerSize = blockMarker.size();
+    while (in < end) {
+        if (*in == blockMarker.at(0) && end - in >= markerSize
+            && std::memcmp(in, blockMarker.constData(), size_t(markerSize)) == 0) {
+            in += markerSize;
+            continue;
+        }
+        if (*in != '\r' && *in != '\n')
+            *out++ = *in;
+        ++in;
+    }
+    return int(out - start);
+}
+
+// Turns each boundary between two embedded lines into CR LF; out may point into the
+// input as long as it does not run ahead of it. Gives the bytes written.
+int joinRecordLines(const char *in, int size, char *out)
+{
+    const char *const start = out;
+    const char *const end = in + size;
+    const int boundarySize = itemBoundary.size();
+    while (in < end) {
+        if (*in == itemBoundary.at(0) && end - in >= boundarySize
+            && std::memcmp(in, itemBoundary.constData(), size_t(boundarySize)) == 0) {
+            *out++ = '\r';
+            *out++ = '\n';
+            in += boundarySize;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    return int(out - start);
 }
 
 bool readDirInfoDocument(QXmlStreamReader &xml, Customer &customer, Fireplace &fireplace)
@@ -147,6 +197,19 @@ bool readCardFile(const QFileInfo &info, QByteArray &bytes, qint64 maximumSize)
     return read;
 }
 
+bool readCardFileAt(int folder, const char *name, QByteArray &bytes)
+{
+    int fd;
+    do {
+        fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    const bool read = readAll(fd, bytes, maximumCardFileSize);
+    ::close(fd);
+    return read;
+}
+
 QByteArray toLatin1WithReplacement(const QString &text)
 {
     QByteArray bytes;
@@ -190,15 +253,25 @@ QString singleLine(const QString &text)
 
 QString extractItem(const QByteArray &report, const QByteArray &id)
 {
-    const QByteArray start = CardReport::itemStart(id);
-    const int found = report.indexOf(start);
+    // Searched in place: a card holds tens of thousands of reports with several
+    // items each, and a needle of its own for every search costs more than the search.
+    char start[32];
+    const int startSize = CardReport::itemOpeningSize + id.size() + 1;
+    if (startSize > int(sizeof(start)))
+        return extractItemWithLongId(report, id);
+    std::memcpy(start, CardReport::itemOpening, size_t(CardReport::itemOpeningSize));
+    std::memcpy(start + CardReport::itemOpeningSize, id.constData(), size_t(id.size()));
+    start[startSize - 1] = ';';
+    const int found = findBytes(report, start, startSize);
     if (found <= 0)
         return QString();
-    const int valueStart = found + start.size();
-    const int end = report.indexOf(CardReport::itemClosing, valueStart);
-    // A record cut off before its ">" gives the rest of the text.
-    const int valueEnd = end < 0 ? report.size() : end;
-    return QString::fromLatin1(report.constData() + valueStart, valueEnd - valueStart);
+    return valueFrom(report, found + startSize);
+}
+
+int findBytes(const QByteArray &text, const char *needle, int needleSize)
+{
+    const void *hit = ::memmem(text.constData(), size_t(text.size()), needle, size_t(needleSize));
+    return hit ? int(static_cast<const char *>(hit) - text.constData()) : -1;
 }
 
 bool extractData1(const QByteArray &report, QByteArray &data1)
@@ -208,14 +281,16 @@ bool extractData1(const QByteArray &report, QByteArray &data1)
     if (first <= 0)
         return false;
     const int last = lastBlockMarker(report);
-    QByteArray block = report.mid(first, last - first);
-    block.replace(blockMarker, QByteArray());
-    removeLineBreaks(block);
-    block.chop(1); // the last line's closing
-    block.remove(0, CardReport::itemOpeningSize);
-    block.replace(itemBoundary, "\r\n");
+    // Both steps write into one buffer, which only shrinks.
+    QByteArray block(std::max(last - first, 0), Qt::Uninitialized);
+    const int kept = keepRecordText(report.constData() + first, report.constData() + last, block.data());
+    // Without the last line's closing and the first line's opening.
+    const int lines = kept - 1 - CardReport::itemOpeningSize;
+    if (lines <= 0)
+        return true;
+    const int size = joinRecordLines(block.constData() + CardReport::itemOpeningSize, lines, block.data());
     // A copy of its own size: a full card keeps tens of thousands of these.
-    data1 = QByteArray(block.constData(), block.size());
+    data1 = QByteArray(block.constData(), size);
     return true;
 }
 

@@ -19,6 +19,9 @@ bool readLatin1File(const QString &fileName, QString &text);
 bool readLatin1File(const QFileInfo &file, QString &text);
 // The same file's bytes undecoded, for the reports that are searched and kept as bytes.
 bool readCardFile(const QFileInfo &file, QByteArray &bytes, qint64 maximumSize = maximumCardFileSize);
+// The same for a plain file in an open folder, without following a link; for the
+// many report files of a card, whose folder was listed just before.
+bool readCardFileAt(int folder, const char *name, QByteArray &bytes);
 // Encodes as ISO 8859-1, writing "?" for every character outside it.
 QByteArray toLatin1WithReplacement(const QString &text);
 // Writes the text as ISO 8859-1, replacing the file; false on any write error.
@@ -26,6 +29,8 @@ bool writeLatin1File(const QString &fileName, const QString &text);
 // A value that must stay on one line of a card text file: every line break becomes a blank.
 QString singleLine(const QString &text);
 
+// Where the bytes first occur in the text, -1 when nowhere.
+int findBytes(const QByteArray &text, const char *needle, int needleSize);
 // The value of "<!--id;...>" in a report's ISO 8859-1 bytes, empty when missing.
 QString extractItem(const QByteArray &report, const QByteArray &id);
 // The report's DATA1 record as "id;value" lines joined by CR LF; false without block marker.

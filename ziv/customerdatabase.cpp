@@ -2,6 +2,38 @@
 
 namespace Telvix {
 
+MeasurementRecords::MeasurementRecords(std::initializer_list<QByteArray> records)
+{
+    for (const QByteArray &record : records)
+        append(record);
+}
+
+void MeasurementRecords::append(const QByteArray &record)
+{
+    m_bytes.append(record);
+    m_ends.append(m_bytes.size());
+}
+
+void MeasurementRecords::squeeze()
+{
+    m_bytes.squeeze();
+    m_ends.squeeze();
+}
+
+QByteArray MeasurementRecords::at(int index) const
+{
+    const int start = index > 0 ? m_ends.at(index - 1) : 0;
+    return m_bytes.mid(start, m_ends.at(index) - start);
+}
+
+QList<QByteArray> MeasurementRecords::toList() const
+{
+    QList<QByteArray> records;
+    for (const QByteArray &record : *this)
+        records.append(record);
+    return records;
+}
+
 void CustomerDatabase::clear()
 {
     *this = CustomerDatabase();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <initializer_list>
 #include <set>
 
 namespace Telvix {
@@ -21,6 +22,57 @@ struct Address
     QString telephone;
     QString fax;
     QString email;
+};
+
+// The DATA1 records of a fireplace's stored measurement reports, in card order, as
+// their ISO 8859-1 bytes: the records are read and converted in that encoding. A
+// full card holds tens of thousands of them, so they share one buffer a fireplace
+// instead of paying for an array of their own each.
+class MeasurementRecords
+{
+public:
+    class const_iterator
+    {
+    public:
+        const_iterator(const MeasurementRecords *records, int index) : m_records(records), m_index(index) {}
+        QByteArray operator*() const { return m_records->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator!=(const const_iterator &other) const { return m_index != other.m_index; }
+
+    private:
+        const MeasurementRecords *m_records;
+        int m_index;
+    };
+
+    MeasurementRecords() = default;
+    MeasurementRecords(std::initializer_list<QByteArray> records);
+
+    void append(const QByteArray &record);
+    void reserve(int count) { m_ends.reserve(count); }
+    // Gives back the room left for further records.
+    void squeeze();
+
+    int size() const { return m_ends.size(); }
+    bool isEmpty() const { return m_ends.isEmpty(); }
+    QByteArray at(int index) const;
+    QByteArray first() const { return at(0); }
+    QList<QByteArray> toList() const;
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    bool operator==(const MeasurementRecords &other) const
+    {
+        return m_ends == other.m_ends && m_bytes == other.m_bytes;
+    }
+    bool operator!=(const MeasurementRecords &other) const { return !(*this == other); }
+
+private:
+    QByteArray m_bytes;   // all records, one after the other
+    QVector<int> m_ends;  // where each record ends in m_bytes
 };
 
 struct Fireplace
@@ -42,10 +94,7 @@ struct Fireplace
     QString burnerDesign;
     QString fireplaceType;
     QString airDuct;
-    // The DATA1 record of every stored measurement report, in card order, as its
-    // ISO 8859-1 bytes: the record is read and converted in that encoding, and a
-    // full card holds tens of thousands of them, so they take one byte a character.
-    QList<QByteArray> measurements;
+    MeasurementRecords measurements;
 };
 
 struct Customer

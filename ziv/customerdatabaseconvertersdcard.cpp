@@ -5,12 +5,18 @@
 #include "parallelmap.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
+#include <cctype>
+#include <cstring>
 #include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Telvix {
 
@@ -24,27 +30,74 @@ const QDate baseDate(1900, 1, 1);
 // A legitimate table has 1,000 short lines.
 constexpr qint64 maximumTableSize = 4 * 1024 * 1024;
 
-bool isReportFile(const QFileInfo &file)
+bool hasReportSuffix(const char *name, size_t length)
 {
-    return file.suffix().compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
+    return length >= 4 && name[length - 4] == '.' && std::tolower(static_cast<unsigned char>(name[length - 3])) == 'h'
+        && std::tolower(static_cast<unsigned char>(name[length - 2])) == 't'
+        && std::tolower(static_cast<unsigned char>(name[length - 1])) == 'm';
 }
 
-// Report files in name order. They are picked by their suffix here rather than by a
-// name filter of the listing, which would compile its pattern anew for every folder.
-QFileInfoList reportFiles(const QString &folder)
+// Only plain files: a link could lead off the card, a pipe would block the read.
+bool isPlainFile(int folder, const dirent &entry)
 {
-    QFileInfoList reports;
-    // Only plain files: a link could lead off the card, a pipe would block the read.
-    QDirIterator entries(folder, QDir::Files | QDir::NoSymLinks);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo entry = entries.fileInfo();
-        if (isReportFile(entry))
-            reports.append(entry);
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_REG;
+    struct stat status;
+    return ::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+}
+
+bool isFolder(int parent, const dirent &entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat status;
+    return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Adds the visible folders below path to folders, as paths relative to the card's
+// root, and goes into them but not into links. Listed straight from the system: the
+// folders of a device-info card hold tens of thousands of report files, and a file
+// object for each entry passed over costs more than the listing.
+void addVisibleFolders(const QByteArray &path, const QString &relative, QStringList &folders)
+{
+    DIR *listing = ::opendir(path.constData());
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.' || !isFolder(::dirfd(listing), *entry))
+            continue;
+        const QByteArray name(entry->d_name);
+        const QString folder = relative.isEmpty() ? QFile::decodeName(name)
+                                                  : relative + QLatin1Char('/') + QFile::decodeName(name);
+        folders.append(folder);
+        addVisibleFolders(path + '/' + name, folder, folders);
     }
-    // One folder: the paths differ only in the names.
-    std::sort(reports.begin(), reports.end(),
-              [](const QFileInfo &a, const QFileInfo &b) { return a.filePath() < b.filePath(); });
+    ::closedir(listing);
+}
+
+struct ReportFile
+{
+    QString sortKey; // the name as the program shows names
+    QByteArray name;  // as the file system holds it
+};
+
+// The visible report files of an open folder in name order, listed straight from
+// the system: a card holds tens of thousands of them, and a file object for each
+// costs more than reading it.
+std::vector<ReportFile> reportFiles(DIR *listing)
+{
+    std::vector<ReportFile> reports;
+    while (const dirent *entry = ::readdir(listing)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] == '.' || !hasReportSuffix(entry->d_name, length)
+            || !isPlainFile(::dirfd(listing), *entry))
+            continue;
+        const QByteArray name(entry->d_name, int(length));
+        reports.push_back({QFile::decodeName(name), name});
+    }
+    std::sort(reports.begin(), reports.end(), [](const ReportFile &a, const ReportFile &b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;
+    });
     return reports;
 }
 
@@ -87,12 +140,19 @@ struct CustomerDatabaseConverterSdCard::FolderReports
 // What all reports of a card tell about its instruments, collected from every
 // folder as it is read: sets do not care about the order, and kept per folder
 // they held thousands of copies of the same few texts.
-struct CustomerDatabaseConverterSdCard::CardFacts
+struct CustomerDatabaseConverterSdCard::ReportFacts
 {
-    std::mutex mutex;
     std::set<QString> serialNumbers;
     std::set<QString> instrumentTypes;
     std::set<QString> manufacturers;
+    bool dateRead = false;
+    QString lastDateText;
+    QDate lastDate;
+};
+
+struct CustomerDatabaseConverterSdCard::CardFacts : ReportFacts
+{
+    std::mutex mutex;
 };
 
 void CustomerDatabaseConverterSdCard::reset()
@@ -138,27 +198,25 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     if (!root.exists())
         return false;
     QStringList folders{QStringLiteral(".")};
-    QDirIterator walk(m_rootPath, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        folders.append(root.relativeFilePath(walk.next()));
+    addVisibleFolders(QFile::encodeName(m_rootPath), QString(), folders);
     std::sort(folders.begin(), folders.end());
     QStringList paths;
     for (const QString &folder : qAsConst(folders))
         paths.append(root.filePath(folder));
     // Reading tens of thousands of small files is bound by waiting for each of them.
     CardFacts facts;
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(paths.size(), [&](int i) {
-        return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
-    });
+    std::vector<std::unique_ptr<FolderReports>> read =
+        mapInParallel<std::unique_ptr<FolderReports>>(paths.size(), [&](int i) {
+            return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
+        });
     takeFacts(facts);
     for (int i = 0; i < folders.size(); ++i) {
-        FolderReports &folder = read[size_t(i)];
-        if (!folder.belongsToFireplace())
+        const std::unique_ptr<FolderReports> folder = std::move(read[size_t(i)]);
+        if (!folder->belongsToFireplace())
             continue;
-        if (!folder.hasDirInfo)
-            folder.customer.customerId = folders.at(i);
-        addFolder(folder);
+        if (!folder->hasDirInfo)
+            folder->customer.customerId = folders.at(i);
+        addFolder(*folder);
     }
     return true;
 }
@@ -170,28 +228,28 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     if (QFileInfo(tablePath).size() > maximumTableSize || !readLatin1File(tablePath, table))
         return false;
     const QString memory = QDir(m_rootPath).filePath(QStringLiteral("MEMORY"));
+    // Only the line numbers are kept while the folders are read: a line's fields are
+    // needed only for a folder without DirInfo.XML, and kept for all lines they cost
+    // more than the customers themselves. The table is split once more for them.
     QVector<int> indexes;
-    QVector<QStringList> lines;
-    QStringList paths;
-    forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
-        indexes.append(index);
-        lines.append(fields);
-        paths.append(memory + QLatin1Char('/') + fourDigits(index));
-    });
+    forEachDatabaseLine(table, [&](int index, const QStringList &) { indexes.append(index); });
     CardFacts facts;
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(paths.size(), [&](int i) {
-        return readFolder(paths.at(i), QByteArrayLiteral("248"), facts);
-    });
+    std::vector<std::unique_ptr<FolderReports>> read =
+        mapInParallel<std::unique_ptr<FolderReports>>(indexes.size(), [&](int i) {
+            return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
+        });
     takeFacts(facts);
+    customers.reserve(int(read.size()));
     int autoIdCount = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        FolderReports &folder = read[size_t(i)];
-        if (indexes.at(i) >= databaseTableSize && folder.fireplace.measurements.isEmpty())
-            continue;
-        if (!folder.hasDirInfo)
-            fillFromTableLine(lines.at(i), autoIdCount, folder.customer, folder.fireplace);
-        addFolder(folder);
-    }
+    size_t line = 0;
+    forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
+        const std::unique_ptr<FolderReports> folder = std::move(read[line++]);
+        if (index >= databaseTableSize && folder->fireplace.measurements.isEmpty())
+            return;
+        if (!folder->hasDirInfo)
+            fillFromTableLine(fields, autoIdCount, folder->customer, folder->fireplace);
+        addFolder(*folder);
+    });
     return true;
 }
 
@@ -215,43 +273,59 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
     }
 }
 
-CustomerDatabaseConverterSdCard::FolderReports
+std::unique_ptr<CustomerDatabaseConverterSdCard::FolderReports>
 CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId,
                                             CardFacts &facts)
 {
-    FolderReports folder;
+    // Each folder on its own: it is let go as soon as its customer is taken, so the
+    // folders read and the customers made from them are never held twice over.
+    auto read = std::make_unique<FolderReports>();
+    FolderReports &folder = *read;
     const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
     folder.hasDirInfoFile = dirInfoFile.isFile();
     folder.hasDirInfo = dirInfoFile.exists();
-    QByteArray report; // one buffer for all reports of the folder
-    const QFileInfoList reports = reportFiles(path);
-    for (const QFileInfo &file : reports) {
-        if (!readCardFile(file, report))
-            continue;
-        const int marker = report.indexOf(CardReport::makerItem);
-        if (marker >= 0)
-            folder.hasInstrumentReport = true;
-        if (marker > 0)
-            readReport(report, serialNumberId, folder, facts);
+    if (DIR *listing = ::opendir(QFile::encodeName(path).constData())) {
+        // The facts of one folder are mostly the same few texts: collected here, they
+        // are added to the card's under one lock.
+        ReportFacts folderFacts;
+        QByteArray report; // one buffer for all reports of the folder
+        const std::vector<ReportFile> reports = reportFiles(listing);
+        folder.fireplace.measurements.reserve(int(reports.size()));
+        for (const ReportFile &file : reports) {
+            if (!readCardFileAt(::dirfd(listing), file.name.constData(), report))
+                continue;
+            const int marker = findBytes(report, CardReport::makerItem.constData(), CardReport::makerItem.size());
+            if (marker >= 0)
+                folder.hasInstrumentReport = true;
+            if (marker > 0)
+                readReport(report, serialNumberId, folder, folderFacts);
+        }
+        ::closedir(listing);
+        folder.fireplace.measurements.squeeze();
+        std::lock_guard<std::mutex> lock(facts.mutex);
+        facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
+        facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
+        facts.manufacturers.insert(folderFacts.manufacturers.begin(), folderFacts.manufacturers.end());
     }
     if (folder.hasDirInfo)
         readDirInfo(dirInfoFile, folder.customer, folder.fireplace);
-    return folder;
+    return read;
 }
 
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
-                                                 FolderReports &folder, CardFacts &facts)
+                                                 FolderReports &folder, ReportFacts &facts)
 {
-    QString serialNumber = extractItem(report, serialNumberId);
-    QString instrumentType = extractItem(report, QByteArrayLiteral("241"));
-    QString manufacturer = extractItem(report, QByteArrayLiteral("240"));
-    {
-        std::lock_guard<std::mutex> lock(facts.mutex);
-        facts.serialNumbers.insert(std::move(serialNumber));
-        facts.instrumentTypes.insert(std::move(instrumentType));
-        facts.manufacturers.insert(std::move(manufacturer));
+    facts.serialNumbers.insert(extractItem(report, serialNumberId));
+    facts.instrumentTypes.insert(extractItem(report, QByteArrayLiteral("241")));
+    facts.manufacturers.insert(extractItem(report, QByteArrayLiteral("240")));
+    // The reports of a folder mostly share their date: it is parsed once for all.
+    const QString dateText = extractItem(report, QByteArrayLiteral("1"));
+    if (!facts.dateRead || dateText != facts.lastDateText) {
+        facts.lastDateText = dateText;
+        facts.lastDate = parseCardDate(dateText);
+        facts.dateRead = true;
     }
-    const QDate date = parseCardDate(extractItem(report, QByteArrayLiteral("1")));
+    const QDate date = facts.lastDate;
     if (date.isValid() && (!folder.newestDate.isValid() || date > folder.newestDate))
         folder.newestDate = date;
     QByteArray data1;

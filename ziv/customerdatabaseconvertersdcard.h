@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <functional>
+#include <memory>
 
 namespace Telvix {
 
@@ -49,14 +50,15 @@ public:
 
 private:
     struct FolderReports;
+    struct ReportFacts;
     struct CardFacts;
 
     bool readDevInfoCard();
     bool readDatabaseCard();
     // Safe on any thread: touches nothing but the folder and its result.
-    static FolderReports readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts);
+    static std::unique_ptr<FolderReports> readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts);
     static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder,
-                           CardFacts &facts);
+                           ReportFacts &facts);
     void takeFacts(CardFacts &facts);
     // Folders are added in card order: the newest date so far goes with each customer.
     void addFolder(FolderReports &folder);

@@ -67,9 +67,10 @@ MeasurementConversionQueue::MeasurementConversionQueue(std::vector<const Firepla
     const int workerCount = std::min(std::max(QThread::idealThreadCount(), 1), count);
     // Enough work ahead that no worker waits for the writer, little enough to bound
     // memory. Fireplaces of a few measurements each are done faster than a worker is
-    // woken for the next one, so for them the measurements count.
+    // woken for the next one, so for them the measurements count; a few hundred
+    // microseconds of work a worker is enough.
     m_fireplacesAheadLimit = 2 * workerCount + 1;
-    m_measurementsAheadLimit = 64 * workerCount;
+    m_measurementsAheadLimit = 32 * workerCount;
     for (int i = 0; i < workerCount; ++i)
         m_workers.emplace_back([this] { convertInTurn(); });
 }

@@ -67,7 +67,10 @@ void writeTextWhenSet(QXmlStreamWriter &xml, QLatin1String element, const QStrin
 // The element text including the text of nested elements, as a DOM would give it.
 QString elementText(QXmlStreamReader &xml)
 {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    // A card's customers keep these texts to the end: without the room the reader grew them by.
+    text.squeeze();
+    return text;
 }
 
 template<typename Record, typename Field, size_t N>

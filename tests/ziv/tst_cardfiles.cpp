@@ -243,7 +243,7 @@ void TestCardFiles::dirInfoRoundTrip()
     QCOMPARE(readFireplace.burnerManufacturer, fireplace.burnerManufacturer);
     QCOMPARE(readFireplace.airDuct, fireplace.airDuct);
     QCOMPARE(readFireplace.address.street, fireplace.address.street);
-    QCOMPARE(readFireplace.measurements, QList<QByteArray>{"1;13.12.17"});
+    QCOMPARE(readFireplace.measurements.toList(), QList<QByteArray>{"1;13.12.17"});
 }
 
 void TestCardFiles::dirInfoThatCannotBeTakenLeavesBothUntouched_data()
@@ -276,7 +276,7 @@ void TestCardFiles::dirInfoThatCannotBeTakenLeavesBothUntouched()
     fireplace.measurements = {QByteArray("m")};
     QVERIFY(!readDirInfo(path, customer, fireplace));
     QCOMPARE(customer.customerId, QStringLiteral("before"));
-    QCOMPARE(fireplace.measurements, QList<QByteArray>{"m"});
+    QCOMPARE(fireplace.measurements.toList(), QList<QByteArray>{"m"});
 }
 
 QTEST_GUILESS_MAIN(TestCardFiles)

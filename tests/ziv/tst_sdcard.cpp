@@ -192,7 +192,7 @@ void TestSdCard::databaseReportsAndDirInfo()
     QCOMPARE(first.customerId, QStringLiteral("PC-1"));
     QCOMPARE(first.address.name, QStringLiteral("Office name"));
     QCOMPARE(first.fireplaces.first().fireplaceId, QStringLiteral("F9"));
-    QCOMPARE(first.fireplaces.first().measurements,
+    QCOMPARE(first.fireplaces.first().measurements.toList(),
              (QList<QByteArray>{recordText(koronta()).toLatin1(), recordText(dust()).toLatin1()}));
     QCOMPARE(card.serialNumbers, (std::set<QString>{QStringLiteral("01-46-00100"), QStringLiteral("02-51-00042")}));
     QCOMPARE(card.instrumentTypes, (std::set<QString>{QStringLiteral("KORONTA STX"), QStringLiteral("VIRESCO STE")}));
@@ -249,6 +249,9 @@ void TestSdCard::devInfoWalkStaysOnTheCard()
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("F"))));
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("far/r.htm")), dir.filePath(QStringLiteral("F/link.htm"))));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("F/pipe.htm"))).constData(), 0600), 0);
+    // Hidden folders and files are no instrument's either.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral(".hidden/r.htm")), reportHtml(koronta())));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("F/.r.htm")), reportHtml(koronta())));
     CustomerDatabaseConverterSdCard card;
     QVERIFY(card.loadCard(dir.path()));
     QCOMPARE(card.customers.size(), 0);
