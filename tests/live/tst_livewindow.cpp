@@ -399,8 +399,9 @@ void TstLiveWindow::saveDialogPausesTheLiveViews()
 {
     startWindow({});
     openDemoDevice();
-    QTextEdit *preview = m_live->preview()->textEdit();
-    QTRY_VERIFY_WITH_TIMEOUT(!preview->toPlainText().isEmpty(), 15000);
+    // The preview stands on another page: it is read as it would be shown.
+    const auto previewText = [this] { return m_live->preview()->textEdit()->toPlainText(); };
+    QTRY_VERIFY_WITH_TIMEOUT(!previewText().isEmpty(), 15000);
 
     int answersDuringDialog = 0;
     QString previewAtStart;
@@ -408,13 +409,13 @@ void TstLiveWindow::saveDialogPausesTheLiveViews()
     bool viewPaused = false;
     ModalAnswerer answerer([&](QWidget *dialog) {
         QVERIFY(qobject_cast<QFileDialog *>(dialog));
-        previewAtStart = preview->toPlainText();
+        previewAtStart = previewText();
         viewPaused = !m_live->dataView()->updatesActive();
         QSignalSpy answers(m_live->dataModel(), &Orvand::PlainDataModel::dataChanged);
         // Two polls at least arrive while the user looks at the dialog.
         QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= 2, 15000);
         answersDuringDialog = answers.size();
-        previewStayed = preview->toPlainText() == previewAtStart;
+        previewStayed = previewText() == previewAtStart;
     });
     auto *fileChooser = qobject_cast<Orvand::OutputFileChooserWidget *>(m_live->outputFileChooser());
     QTest::mouseClick(fileChooser->saveButton(), Qt::LeftButton);
@@ -424,9 +425,9 @@ void TstLiveWindow::saveDialogPausesTheLiveViews()
     QVERIFY(previewStayed);
     QVERIFY(m_live->dataView()->updatesActive());
     // The text edit keeps lines, not their CR LF ends.
-    QCOMPARE(preview->toPlainText(),
+    QCOMPARE(previewText(),
              m_live->converterManager()->convertedData().replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    QVERIFY(preview->toPlainText() != previewAtStart);
+    QVERIFY(previewText() != previewAtStart);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
