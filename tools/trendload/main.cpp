@@ -286,6 +286,17 @@ int main(int argc, char *argv[])
     });
     if (!demo && !serial)
         synthetic.start(500);
+    // The first answer of each of the instrument's two measurement programs builds the
+    // cells and plots they need, once: what polling costs is measured after them.
+    const int firstAnswers = demo || serial ? 2 : 0;
+    const double firstCpu = cpuSeconds();
+    if (!waitFor([&] { return answers >= firstAnswers; }, 15000)) {
+        out << "No answers arrived." << Qt::endl;
+        return 1;
+    }
+    out << "first " << firstAnswers << " answers: " << qRound((cpuSeconds() - firstCpu) * 1000) << " ms CPU"
+        << Qt::endl;
+    answers = 0;
 
     QElapsedTimer wall;
     wall.start();
@@ -299,8 +310,9 @@ int main(int argc, char *argv[])
         points += trend->plottedPointCount(quantity);
     out << "measured " << elapsed << " s: " << answers << " answers, CPU " << cpu << " s = "
         << QString::number(100 * cpu / elapsed, 'f', 2) << " % of one core, "
-        << QString::number(answers > 0 ? 1000 * cpu / answers : 0.0, 'f', 1) << " ms per answer, " << trend->plotCount() << " plots with "
-        << points << " points, RSS " << residentMegabytes() << " MB" << Qt::endl;
+        << QString::number(answers > 0 ? 1000 * cpu / answers : 0.0, 'f', 1) << " ms per answer, "
+        << trend->plotCount() << " plots with " << points << " points, RSS " << residentMegabytes() << " MB"
+        << Qt::endl;
     if (parser.isSet(screenshot) && !live.mainWindow()->grab().save(parser.value(screenshot))) {
         out << "The screenshot could not be saved." << Qt::endl;
         return 1;
