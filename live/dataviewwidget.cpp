@@ -3,6 +3,7 @@
 #include "vocabulary.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,6 +28,12 @@ SingleDataWidget::SingleDataWidget(QWidget *parent)
 
 void SingleDataWidget::showItem(const Telvix::DataItem &item)
 {
+    if (m_showsItem && item.name == m_name && item.value == m_value && item.unit == m_unit)
+        return;
+    m_showsItem = true;
+    m_name = item.name;
+    m_value = item.value;
+    m_unit = item.unit;
     setTitle(item.name);
     Telvix::DataItem shown = item;
     shown.value = brokenLongWords(item.value);
@@ -86,6 +93,15 @@ DataGroupWidget::DataGroupWidget(QWidget *parent)
 void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
 {
     QWidget *inner = m_scrollArea->widget();
+    // Each cell shown would lay out the whole grid at once, with every cell's rich text
+    // measured anew: the grid is laid out once, after all cells are in place.
+    int shownCells = 0;
+    for (const SingleDataWidget *cell : qAsConst(m_cells))
+        shownCells += cell->isHidden() ? 0 : 1;
+    QLayout *cellsLayout = inner->layout();
+    const bool cellsComeAndGo = shownCells != items.size();
+    if (cellsComeAndGo)
+        cellsLayout->setEnabled(false);
     for (int position = m_cells.size(); position < items.size(); ++position) {
         auto *cell = new SingleDataWidget(inner);
         m_grid->addWidget(cell, position / columns, position % columns);
@@ -97,6 +113,10 @@ void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
         m_cells.at(position)->showItem(items.at(position));
         m_cells.at(position)->show();
     }
+    if (cellsComeAndGo) {
+        cellsLayout->setEnabled(true);
+        cellsLayout->invalidate();
+    }
     m_scrollArea->setVisible(!items.isEmpty());
     m_noDataLabel->setVisible(items.isEmpty());
 }
@@ -107,6 +127,55 @@ DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
 {
     setPageCount(1);
     connect(m_toolBox, &QToolBox::currentChanged, this, &DataViewWidget::onCurrentChanged);
+    m_toolBox->installEventFilter(this);
+}
+
+QToolBox *DataViewWidget::widget()
+{
+    applyDueUpdate();
+    return m_toolBox;
+}
+
+QList<DataGroupWidget *> DataViewWidget::pages()
+{
+    applyDueUpdate();
+    return m_pages;
+}
+
+void DataViewWidget::onDataChanged()
+{
+    // Without a window the view is taken as seen.
+    m_updateDue = m_toolBox->window()->isVisible() && !m_toolBox->isVisible();
+    if (m_updateDue)
+        return;
+    DataView::onDataChanged();
+    settleLayout();
+}
+
+void DataViewWidget::settleLayout()
+{
+    // Cells whose values grew or shrank, and their grid, are laid out one after the
+    // other, each by a request of its own: the window would be painted in between and
+    // once more when the grid has settled. Laid out now, the new values are painted
+    // once, where they end up.
+    if (!m_toolBox->isVisible())
+        return;
+    // Laying out a widget asks its parent for the next round (requests made meanwhile
+    // wait for it): one round for each widget from a cell's value up to the window.
+    int rounds = 4; // the value, its cell, the grid's widget, the scroll area's viewport
+    for (const QWidget *widget = m_pages.first()->scrollArea(); widget; widget = widget->parentWidget())
+        ++rounds;
+    for (int round = 0; round < rounds; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void DataViewWidget::applyDueUpdate()
+{
+    if (!m_updateDue)
+        return;
+    m_updateDue = false;
+    DataView::onDataChanged();
+    settleLayout();
 }
 
 void DataViewWidget::onCurrentChanged(int page)
@@ -124,6 +193,9 @@ void DataViewWidget::setOpenPage(int page)
 
 bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    // Sent before the view is painted, so that it never shows old values.
+    if (watched == m_toolBox && event->type() == QEvent::Show)
+        applyDueUpdate();
     // Neither a section header nor a frameless scroll area shows that it has the focus:
     // the header's title is underlined then, the cells get a frame.
     const bool focusIn = event->type() == QEvent::FocusIn;

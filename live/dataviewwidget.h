@@ -33,6 +33,11 @@ public:
 
 private:
     QLabel *m_label;
+    // What the cell shows: an answer mostly repeats most values of the one before.
+    QString m_name;
+    QString m_value;
+    Telvix::MeasurementUnit m_unit = Telvix::UnitUnknown;
+    bool m_showsItem = false;
 };
 
 // One page of the data view: the cells in three columns, or "No data".
@@ -68,9 +73,10 @@ public:
     explicit DataViewWidget(StructuredDataModel *dataModel, QObject *parent = nullptr);
     ~DataViewWidget() override;
 
-    // Owned here until a layout takes it.
-    QToolBox *widget() const { return m_toolBox; }
-    QList<DataGroupWidget *> pages() const { return m_pages; }
+    // Owned here until a layout takes it. Both show the newest data, also while the
+    // view is hidden.
+    QToolBox *widget();
+    QList<DataGroupWidget *> pages();
 
     int pageCount() const override;
     void setPageCount(int count) override;
@@ -78,12 +84,17 @@ public:
     void setPageData(int page, const QList<Telvix::DataItem> &items) override;
     void setOpenPage(int page) override;
     void setPagesCurrent(bool current) override;
+    // A hidden view (another page of the window shown) is brought up to date when it
+    // is shown.
+    void onDataChanged() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void makeSectionsReachableByKeyboard();
+    void applyDueUpdate();
+    void settleLayout();
 
     void onCurrentChanged(int page);
 
@@ -92,6 +103,7 @@ private:
     // Set while the program itself adds, removes or opens pages: only the user's own
     // choices are remembered.
     bool m_changingPages = false;
+    bool m_updateDue = false; // data changed while the view was hidden
 };
 
 } // namespace Orvand

@@ -1,5 +1,7 @@
 #include "outputpreviewwidget.h"
 
+#include "textwhenshown.h"
+
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +14,7 @@ OutputPreviewWidget::OutputPreviewWidget(DataModelConverterManager *converterMan
     : OutputPreview(converterManager, parent)
     , m_group(new QGroupBox(tr("Output Preview")))
     , m_textEdit(new QTextEdit(m_group))
+    , m_text(new TextWhenShown(m_group, [this](const QString &text) { putText(text); }))
 {
     m_textEdit->setAcceptRichText(false);
     // A tab typed into the preview would change nothing that is saved; the key moves on
@@ -28,7 +31,18 @@ OutputPreviewWidget::~OutputPreviewWidget()
     delete m_group.data();
 }
 
+QTextEdit *OutputPreviewWidget::textEdit() const
+{
+    m_text->applyPending();
+    return m_textEdit;
+}
+
 void OutputPreviewWidget::showPreviewText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+void OutputPreviewWidget::putText(const QString &text)
 {
     // Plain text: an XML document must show its tags, not be read as markup. The text
     // is replaced twice a second, so the reader's scroll position is kept.

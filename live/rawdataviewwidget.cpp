@@ -1,5 +1,7 @@
 #include "rawdataviewwidget.h"
 
+#include "textwhenshown.h"
+
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +13,7 @@ RawDataViewWidget::RawDataViewWidget(ConnectionModelManager *connectionManager, 
     : RawDataView(connectionManager, parent)
     , m_group(new QGroupBox(tr("Raw Data")))
     , m_textEdit(new QTextEdit(m_group))
+    , m_text(new TextWhenShown(m_group, [this](const QString &text) { m_textEdit->setPlainText(text); }))
 {
     m_textEdit->setReadOnly(true);
     m_textEdit->setLineWrapMode(QTextEdit::NoWrap);
@@ -29,9 +32,15 @@ void RawDataViewWidget::setDebugMode(bool debugMode)
     m_group->setVisible(debugMode);
 }
 
+QTextEdit *RawDataViewWidget::textEdit() const
+{
+    m_text->applyPending();
+    return m_textEdit;
+}
+
 void RawDataViewWidget::showRawText(const QString &text)
 {
-    m_textEdit->setPlainText(text);
+    m_text->setText(text);
 }
 
 } // namespace Orvand

@@ -9,6 +9,7 @@
 #include "outputpreviewwidget.h"
 #include "protocolwidget.h"
 #include "rawdataviewwidget.h"
+#include "steadytabwidget.h"
 #include "statusviewwidget.h"
 #include "trendviewwidget.h"
 
@@ -46,7 +47,7 @@ TelvixLiveWidget::TelvixLiveWidget(QCoreApplication *application)
 TelvixLiveWidget::TelvixLiveWidget(QCoreApplication *application, const QStringList &arguments)
     : TelvixLive(application, arguments)
     , m_mainWindow(std::make_unique<QMainWindow>())
-    , m_tabs(new QTabWidget(m_mainWindow.get()))
+    , m_tabs(new Orvand::SteadyTabWidget(m_mainWindow.get()))
 {
     QGuiApplication::setWindowIcon(installedIcon());
     buildWindow();

@@ -162,6 +162,7 @@ private Q_SLOTS:
     void singleMeasurementSavesExactlyTheGivenFile();
     void withoutDataNothingIsSavedOrCopied();
     void saveDialogPausesTheLiveViews();
+    void hiddenViewsShowTheNewestAnswerWhenOpened();
     void debugShowsTheRawData();
     void aboutButtonShowsTheAboutBox();
     void ctrlQClosesTheWindow();
@@ -399,8 +400,9 @@ void TstLiveWindow::saveDialogPausesTheLiveViews()
 {
     startWindow({});
     openDemoDevice();
-    QTextEdit *preview = m_live->preview()->textEdit();
-    QTRY_VERIFY_WITH_TIMEOUT(!preview->toPlainText().isEmpty(), 15000);
+    // The preview stands on another page: it is read as it would be shown.
+    const auto previewText = [this] { return m_live->preview()->textEdit()->toPlainText(); };
+    QTRY_VERIFY_WITH_TIMEOUT(!previewText().isEmpty(), 15000);
 
     int answersDuringDialog = 0;
     QString previewAtStart;
@@ -408,13 +410,13 @@ void TstLiveWindow::saveDialogPausesTheLiveViews()
     bool viewPaused = false;
     ModalAnswerer answerer([&](QWidget *dialog) {
         QVERIFY(qobject_cast<QFileDialog *>(dialog));
-        previewAtStart = preview->toPlainText();
+        previewAtStart = previewText();
         viewPaused = !m_live->dataView()->updatesActive();
         QSignalSpy answers(m_live->dataModel(), &Orvand::PlainDataModel::dataChanged);
         // Two polls at least arrive while the user looks at the dialog.
         QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= 2, 15000);
         answersDuringDialog = answers.size();
-        previewStayed = preview->toPlainText() == previewAtStart;
+        previewStayed = previewText() == previewAtStart;
     });
     auto *fileChooser = qobject_cast<Orvand::OutputFileChooserWidget *>(m_live->outputFileChooser());
     QTest::mouseClick(fileChooser->saveButton(), Qt::LeftButton);
@@ -424,10 +426,40 @@ void TstLiveWindow::saveDialogPausesTheLiveViews()
     QVERIFY(previewStayed);
     QVERIFY(m_live->dataView()->updatesActive());
     // The text edit keeps lines, not their CR LF ends.
+    QCOMPARE(previewText(),
+             m_live->converterManager()->convertedData().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QVERIFY(previewText() != previewAtStart);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+// The views on pages not shown follow the answers only when their page opens, and show
+// the newest answer at once then, never an older one.
+void TstLiveWindow::hiddenViewsShowTheNewestAnswerWhenOpened()
+{
+    startWindow({});
+    QTextEdit *preview = m_live->preview()->textEdit();
+    QToolBox *sections = m_live->dataView()->widget();
+    openDemoDevice();
+    QTabWidget *tabs = m_live->tabs();
+    tabs->setCurrentIndex(tabs->indexOf(m_live->trendView()->widget()));
+    QSignalSpy answers(m_live->dataModel(), &Orvand::PlainDataModel::dataChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.size() >= 2, 15000);
+
+    tabs->setCurrentIndex(2);
+    QVERIFY(!m_live->converterManager()->convertedData().isEmpty());
     QCOMPARE(preview->toPlainText(),
              m_live->converterManager()->convertedData().replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    QVERIFY(preview->toPlainText() != previewAtStart);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+
+    tabs->setCurrentIndex(m_live->dataPageIndex());
+    const QList<Orvand::DataView::Group> groups = Orvand::DataView::groups(m_live->dataModel()->sortedByIndex());
+    QCOMPARE(sections->count(), groups.size());
+    for (int page = 0; page < groups.size(); ++page) {
+        QCOMPARE(sections->itemText(page), groups.at(page).title);
+        QStringList names;
+        for (const Telvix::DataItem &item : groups.at(page).items)
+            names.append(item.name);
+        QCOMPARE(visibleCellTitles(m_live->dataView()->pages().at(page)), names);
+    }
 }
 
 void TstLiveWindow::debugShowsTheRawData()

@@ -32,8 +32,10 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -71,6 +73,20 @@ QString syntheticAnswer(int items, int counter)
         text += QStringLiteral("%1;%2\r\n").arg(measuredIds.at(index)).arg(value, 0, 'f', 2);
     }
     return text;
+}
+
+// From the process's start, as the kernel counts it (in its clock ticks).
+double secondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return 0;
+    // The command name in brackets may hold blanks; the start time is field 22.
+    const QByteArray fields = stat.readAll();
+    const QList<QByteArray> afterName = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+    const double started = afterName.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    return uptime.readAll().split(' ').first().toDouble() - started;
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -218,6 +234,9 @@ int main(int argc, char *argv[])
                      });
     live.resizeWindow(QSize(1024, 768));
     live.showWindow();
+    waitFor([&] { return live.mainWindow()->windowHandle() && live.mainWindow()->windowHandle()->isExposed(); },
+            15000);
+    const double shownAfter = secondsSinceProcessStart();
     Orvand::TrendViewWidget *trend = live.trendView();
     const double startRss = residentMegabytes();
 
@@ -253,6 +272,7 @@ int main(int argc, char *argv[])
     out << "prefill: " << prefillAnswers << " answers x " << itemCount << " values in " << fillClock.elapsed()
         << " ms wall, " << qRound((cpuSeconds() - fillCpu) * 1000) << " ms CPU (recorded while the page is hidden)"
         << Qt::endl;
+    out << "window shown " << qRound(shownAfter * 1000) << " ms after the process started" << Qt::endl;
     out << "RSS: start " << startRss << " MB, after prefill " << filledRss << " MB, page shown " << shownRss << " MB"
         << Qt::endl;
 
@@ -266,6 +286,17 @@ int main(int argc, char *argv[])
     });
     if (!demo && !serial)
         synthetic.start(500);
+    // The first answer of each of the instrument's two measurement programs builds the
+    // cells and plots they need, once: what polling costs is measured after them.
+    const int firstAnswers = demo || serial ? 2 : 0;
+    const double firstCpu = cpuSeconds();
+    if (!waitFor([&] { return answers >= firstAnswers; }, 15000)) {
+        out << "No answers arrived." << Qt::endl;
+        return 1;
+    }
+    out << "first " << firstAnswers << " answers: " << qRound((cpuSeconds() - firstCpu) * 1000) << " ms CPU"
+        << Qt::endl;
+    answers = 0;
 
     QElapsedTimer wall;
     wall.start();
@@ -278,8 +309,10 @@ int main(int argc, char *argv[])
     for (int quantity = 0; quantity < trend->plotCount(); ++quantity)
         points += trend->plottedPointCount(quantity);
     out << "measured " << elapsed << " s: " << answers << " answers, CPU " << cpu << " s = "
-        << QString::number(100 * cpu / elapsed, 'f', 1) << " % of one core, " << trend->plotCount() << " plots with "
-        << points << " points, RSS " << residentMegabytes() << " MB" << Qt::endl;
+        << QString::number(100 * cpu / elapsed, 'f', 2) << " % of one core, "
+        << QString::number(answers > 0 ? 1000 * cpu / answers : 0.0, 'f', 1) << " ms per answer, "
+        << trend->plotCount() << " plots with " << points << " points, RSS " << residentMegabytes() << " MB"
+        << Qt::endl;
     if (parser.isSet(screenshot) && !live.mainWindow()->grab().save(parser.value(screenshot))) {
         out << "The screenshot could not be saved." << Qt::endl;
         return 1;
