@@ -206,9 +206,18 @@ QString DataConverterZiv::description()
     return QCoreApplication::translate("Telvix::DataConverterZiv", "german association of chimney sweeps");
 }
 
+namespace {
+
+// Room for a measurement's document, so that it is written without growing the text
+// on the way; what is left over is given back, as documents may be kept by the thousand.
+constexpr int documentRoom = 4096;
+
+} // namespace
+
 QString DataConverterZiv::convertedData()
 {
     QString output;
+    output.reserve(documentRoom);
     XmlTextWriter xml(&output);
     m_transmissionId.clear();
     m_fireplaceNumber = m_defaultFireplaceNumber;
@@ -222,6 +231,7 @@ QString DataConverterZiv::convertedData()
     m_errorText.clear();
     takeFuelAndApplications(data);
     writeDocument(xml, data);
+    output.squeeze();
     return output;
 }
 
@@ -232,8 +242,10 @@ QString DataConverterZiv::measurementElements()
         return output;
     const StructuredDataModel data(m_source->currentData());
     takeFuelAndApplications(data);
+    output.reserve(documentRoom);
     XmlTextWriter xml(&output);
     writeMeasurements(xml, data);
+    output.squeeze();
     return output;
 }
 

@@ -47,7 +47,40 @@ DataMultiHash DataMultiHash::fromEntriesInOrder(QVector<DataSetEntry> &&entries)
     }
     DataMultiHash set;
     set.m_entries = std::move(entries);
+    set.rebuildIndex();
     return set;
+}
+
+namespace {
+
+constexpr int indexedKeyLimit = 256;
+constexpr quint16 noKey = 0xFFFF;
+
+} // namespace
+
+void DataMultiHash::rebuildIndex()
+{
+    if (m_entries.isEmpty() || m_entries.size() >= noKey) {
+        m_firstByKey.clear();
+        return;
+    }
+    m_firstByKey.fill(noKey, indexedKeyLimit);
+    quint16 *const first = m_firstByKey.data();
+    for (int i = m_entries.size() - 1; i >= 0; --i) {
+        const int key = m_entries.at(i).key;
+        if (key >= 0 && key < indexedKeyLimit)
+            first[key] = quint16(i);
+    }
+}
+
+int DataMultiHash::firstOf(int key) const
+{
+    if (key >= 0 && key < indexedKeyLimit && !m_firstByKey.isEmpty()) {
+        const quint16 first = m_firstByKey.at(key);
+        return first == noKey ? -1 : int(first);
+    }
+    const int position = lowerBound(key);
+    return position < m_entries.size() && m_entries.at(position).key == key ? position : -1;
 }
 
 int DataMultiHash::lowerBound(int key) const
@@ -111,6 +144,7 @@ DataMultiHash::iterator DataMultiHash::insert(int key, const DataItem &item)
 {
     const int position = lowerBound(key);
     m_entries.insert(position, {key, item});
+    rebuildIndex();
     return iterator(m_entries.begin() + position);
 }
 
@@ -129,8 +163,10 @@ int DataMultiHash::remove(int key)
     int last = first;
     while (last < m_entries.size() && m_entries.at(last).key == key)
         ++last;
-    if (last > first)
+    if (last > first) {
         m_entries.remove(first, last - first);
+        rebuildIndex();
+    }
     return last - first;
 }
 
@@ -138,23 +174,20 @@ DataMultiHash::iterator DataMultiHash::erase(const_iterator position)
 {
     const int index = int(position.entry() - m_entries.constBegin());
     m_entries.remove(index);
+    rebuildIndex();
     return iterator(m_entries.begin() + index);
 }
 
 DataMultiHash::iterator DataMultiHash::find(int key)
 {
-    const int position = lowerBound(key);
-    if (position == m_entries.size() || m_entries.at(position).key != key)
-        return end();
-    return iterator(m_entries.begin() + position);
+    const int position = firstOf(key);
+    return position < 0 ? end() : iterator(m_entries.begin() + position);
 }
 
 DataMultiHash::const_iterator DataMultiHash::constFind(int key) const
 {
-    const int position = lowerBound(key);
-    if (position == m_entries.size() || m_entries.at(position).key != key)
-        return constEnd();
-    return const_iterator(m_entries.constBegin() + position);
+    const int position = firstOf(key);
+    return position < 0 ? constEnd() : const_iterator(m_entries.constBegin() + position);
 }
 
 bool operator==(const DataMultiHash &a, const DataMultiHash &b)
@@ -180,6 +213,7 @@ DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b)
         result.m_entries.append({from.key(), *from});
         ++from;
     }
+    result.rebuildIndex();
     return result;
 }
 

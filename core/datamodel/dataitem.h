@@ -114,7 +114,11 @@ public:
     int count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool empty() const { return m_entries.isEmpty(); }
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_firstByKey.clear();
+    }
     void reserve(int size) { m_entries.reserve(size); }
 
     int count(int key) const;
@@ -155,8 +159,15 @@ private:
 
     // Where key's items start, or would start.
     int lowerBound(int key) const;
+    // Where key's items start, or -1.
+    int firstOf(int key) const;
+    void rebuildIndex();
 
     Entries m_entries;
+    // Where the items of each small key start (noKey where it has none), filled after
+    // every change: readers look up dozens of ids per answer, most of them small and
+    // many absent. Empty for an empty set and for sets too large to index this way.
+    QVector<quint16> m_firstByKey;
 };
 
 // A copy of a with all items of b inserted so that b's items of an id keep their

@@ -46,6 +46,7 @@ QLatin1String escapeOf(QChar c, bool inAttribute)
 XmlTextWriter::XmlTextWriter(QString *output)
     : m_output(output)
 {
+    m_elements.reserve(8);
 }
 
 void XmlTextWriter::writeStartDocument()
@@ -60,12 +61,13 @@ void XmlTextWriter::writeEndDocument()
     m_output->append(QLatin1Char('\n'));
 }
 
-void XmlTextWriter::startLine(int depth)
+void XmlTextWriter::startLine(int depth, QLatin1String markup)
 {
+    static const QString spaces(64, QLatin1Char(' '));
     if (!m_output->isEmpty())
         m_output->append(QLatin1Char('\n'));
-    static const QString spaces(64, QLatin1Char(' '));
     m_output->append(spaces.constData(), qMin(depth * indentWidth, spaces.size()));
+    m_output->append(markup);
 }
 
 void XmlTextWriter::closeStartTag()
@@ -81,8 +83,7 @@ void XmlTextWriter::writeStartElement(const QString &name)
     closeStartTag();
     if (!m_elements.isEmpty())
         m_elements.last().hasChildElements = true;
-    startLine(m_elements.size());
-    m_output->append(QLatin1Char('<'));
+    startLine(m_elements.size(), QLatin1String("<"));
     m_output->append(name);
     m_elements.append({name, false});
     m_startTagOpen = true;
@@ -134,8 +135,9 @@ void XmlTextWriter::writeEndElement()
     // Read in place: a copy of the element would count a reference on its name.
     const OpenElement &element = m_elements.constLast();
     if (element.hasChildElements)
-        startLine(m_elements.size() - 1);
-    m_output->append(QLatin1String("</"));
+        startLine(m_elements.size() - 1, QLatin1String("</"));
+    else
+        m_output->append(QLatin1String("</"));
     m_output->append(element.name);
     m_output->append(QLatin1Char('>'));
     m_elements.removeLast();

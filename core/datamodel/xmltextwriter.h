@@ -33,7 +33,7 @@ private:
     };
 
     void closeStartTag();
-    void startLine(int depth);
+    void startLine(int depth, QLatin1String markup);
     void appendEscaped(const QString &text, bool inAttribute);
 
     QString *m_output;
