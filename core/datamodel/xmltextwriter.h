@@ -32,9 +32,10 @@ private:
         bool hasChildElements = false;
     };
 
-    void closeStartTag();
-    void startLine(int depth, QLatin1String markup);
-    void appendEscaped(const QString &text, bool inAttribute);
+    QChar *room(int most);
+    void commit(const QChar *end);
+    QChar *closeStartTag(QChar *to);
+    QChar *startLine(QChar *to, int depth) const;
 
     QString *m_output;
     QVector<OpenElement> m_elements;
