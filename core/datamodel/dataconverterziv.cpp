@@ -100,11 +100,9 @@ void writeValueElement(XmlTextWriter &xml, const QString &element, const DataIte
     const QString average = zivAverage(item.averageSeconds);
     if (unit.isEmpty() || average.isEmpty())
         return;
-    xml.writeStartElement(element);
-    xml.writeAttribute(QStringLiteral("Unit"), unit);
-    xml.writeAttribute(QStringLiteral("Average"), average);
-    xml.writeCharacters(item.value);
-    xml.writeEndElement();
+    static const QString unitName = QStringLiteral("Unit");
+    static const QString averageName = QStringLiteral("Average");
+    xml.writeTextElement(element, item.value, {{unitName, unit}, {averageName, average}});
 }
 
 // Items of fixed ids are read in place: copying them into lists took a tenth of a document.

@@ -166,11 +166,34 @@ void XmlTextWriter::writeCharacters(const QString &text)
     commit(putEscaped(to, text, false));
 }
 
-void XmlTextWriter::writeTextElement(const QString &name, const QString &text)
+void XmlTextWriter::writeTextElement(const QString &name, const QString &text,
+                                     std::initializer_list<Attribute> attributes)
 {
-    writeStartElement(name);
-    writeCharacters(text);
-    writeEndElement();
+    // What a start element, the attributes, the text and the end element would write,
+    // in one piece: most of a document is such elements.
+    int most = 6 + maxIndent + 2 * name.size() + longestEscape * text.size();
+    for (const Attribute &attribute : attributes)
+        most += 4 + attribute.name.size() + longestEscape * attribute.value.size();
+    QChar *to = room(most);
+    to = closeStartTag(to);
+    if (!m_elements.isEmpty())
+        m_elements.last().hasChildElements = true;
+    to = startLine(to, m_elements.size());
+    *to++ = QLatin1Char('<');
+    to = put(to, name);
+    for (const Attribute &attribute : attributes) {
+        *to++ = QLatin1Char(' ');
+        to = put(to, attribute.name);
+        to = put(to, QLatin1String("=\""));
+        to = putEscaped(to, attribute.value, true);
+        *to++ = QLatin1Char('"');
+    }
+    *to++ = QLatin1Char('>');
+    to = putEscaped(to, text, false);
+    to = put(to, QLatin1String("</"));
+    to = put(to, name);
+    *to++ = QLatin1Char('>');
+    commit(to);
 }
 
 void XmlTextWriter::writeEmptyElement(const QString &name)

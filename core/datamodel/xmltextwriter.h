@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 namespace Telvix {
 
 // A small indenting XML writer into text for the ZIV documents. It writes what
@@ -21,7 +23,13 @@ public:
     void writeDefaultNamespace(const QString &namespaceUri);
     void writeAttribute(const QString &name, const QString &value);
     void writeCharacters(const QString &text);
-    void writeTextElement(const QString &name, const QString &text);
+    struct Attribute
+    {
+        const QString &name;
+        const QString &value;
+    };
+    void writeTextElement(const QString &name, const QString &text,
+                          std::initializer_list<Attribute> attributes = {});
     void writeEmptyElement(const QString &name);
     void writeEndElement();
 
