@@ -145,6 +145,19 @@ Line nextLine(ByteRange rest, bool crLf)
     return line;
 }
 
+// Values are a few bytes long: widened here, where the library's conversion set up
+// more than it converted.
+QString latin1Text(ByteRange bytes)
+{
+    if (bytes.isEmpty())
+        return QString::fromLatin1(bytes.begin, 0);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const char *c = bytes.begin; c != bytes.end; ++c)
+        *to++ = QLatin1Char(*c);
+    return text;
+}
+
 // Built whole: constructing the texts counts their references inline, where
 // assigning them calls into the library for every item.
 DataItem makeItem(int id, QString &&value, int index, R8800MeasurementApplication application,
@@ -223,7 +236,7 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
             continue;
         const ByteRange valueField = trimmed({line.idEnd + 1, line.valueEnd});
         int id = parseId({line.text.begin, line.idEnd});
-        QString value = QString::fromLatin1(valueField.begin, valueField.size());
+        QString value = latin1Text(valueField);
         normalizeItem(id, value, dialect);
         if (id == 115)
             application = applicationFromText(value);

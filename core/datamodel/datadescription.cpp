@@ -143,7 +143,7 @@ void DataDescriptionTable::load()
     m_rows = shipped;
 }
 
-const DataDescription &DataDescriptionTable::description(int id) const
+const DataDescription &DataDescriptionTable::otherDescription(int id) const
 {
     static const DataDescription defaultRow;
     if (isIndexed(id)) {
