@@ -243,6 +243,9 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
         entries.append({id, makeItem(id, std::move(value), index, application, table.description(id),
                                      connection, address)});
     }
+    // Sets may be kept by the thousand: a short answer gives its unused room back.
+    if (entries.capacity() > 2 * entries.size())
+        entries.squeeze();
     DataMultiHash result = DataMultiHash::fromEntriesInOrder(std::move(entries));
     completeDataSet(result, dialect);
     assignAverageSeconds(result);
