@@ -3,6 +3,7 @@
 #include "datetimetext.h"
 
 #include <QDate>
+#include <QVector>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -108,33 +109,74 @@ int parseId(ByteRange field)
     return generalId(text);
 }
 
-// Where the line starting at rest's start ends: at the next LF, or at the next CR LF.
-const char *lineEnd(ByteRange rest, bool crLf)
+// One line of an answer with its first two semicolons (or the line's end where it
+// has fewer), found in one pass: lines are short, and a library search per field cost
+// more in setting up than in searching.
+struct Line
 {
-    const char *end = find(rest, '\n');
-    while (crLf && end != rest.end && (end == rest.begin || *(end - 1) != '\r'))
-        end = find({end + 1, rest.end}, '\n');
-    if (end == rest.end)
-        return end;
-    return crLf ? end - 1 : end;
+    ByteRange text;
+    const char *idEnd = nullptr;
+    const char *valueEnd = nullptr;
+};
+
+// The line starting at rest's start; it ends at the next LF, or at the next CR LF.
+Line nextLine(ByteRange rest, bool crLf)
+{
+    Line line;
+    line.text = rest;
+    const char *c = rest.begin;
+    for (; c != rest.end; ++c) {
+        if (*c == ';') {
+            if (!line.idEnd)
+                line.idEnd = c;
+            else if (!line.valueEnd)
+                line.valueEnd = c;
+        } else if (*c == '\n' && (!crLf || (c != rest.begin && *(c - 1) == '\r'))) {
+            break;
+        }
+    }
+    line.text.end = (c != rest.end && crLf) ? c - 1 : c;
+    // A semicolon found before the CR of the line end would be part of the line: only
+    // the CR itself lies outside, and it is no semicolon.
+    if (!line.idEnd)
+        line.idEnd = line.text.end;
+    if (!line.valueEnd)
+        line.valueEnd = line.text.end;
+    return line;
 }
 
-// The fields that come from the item's line and its row; connection and address
-// come with the copy of the answer's first item.
-void fillItem(DataItem &item, int id, QString &&value, int index,
-              R8800MeasurementApplication application, const DataDescription &description)
+// Values are a few bytes long: widened here, where the library's conversion set up
+// more than it converted.
+QString latin1Text(ByteRange bytes)
 {
-    item.id = id;
-    item.dataType = description.dataType;
-    item.name = description.name;
-    item.scaleMin = description.scaleMin;
-    item.scaleMax = description.scaleMax;
-    item.valueMin = description.valueMin;
-    item.valueMax = description.valueMax;
-    item.measurementApplication = application;
-    item.index = index;
-    item.value = std::move(value);
-    item.unit = description.unitCode;
+    if (bytes.isEmpty())
+        return QString::fromLatin1(bytes.begin, 0);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const char *c = bytes.begin; c != bytes.end; ++c)
+        *to++ = QLatin1Char(*c);
+    return text;
+}
+
+// Built whole: constructing the texts counts their references inline, where
+// assigning them calls into the library for every item.
+DataItem makeItem(int id, QString &&value, int index, R8800MeasurementApplication application,
+                  const DataDescription &description, QObject *connection, const QString &address)
+{
+    return DataItem{id,
+                    description.dataType,
+                    application,
+                    index,
+                    std::move(value),
+                    description.name,
+                    description.unitCode,
+                    0,
+                    description.scaleMin,
+                    description.scaleMax,
+                    description.valueMin,
+                    description.valueMax,
+                    connection,
+                    address};
 }
 
 } // namespace
@@ -177,33 +219,34 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
     const bool crLf = dialect != Data1Dialect::LegacyLf;
     const int separatorSize = crLf ? 2 : 1;
 
-    DataMultiHash result;
-    DataItem blank;
-    blank.connection = connection;
-    blank.address = address;
+    QVector<DataSetEntry> entries;
+    // Enough for a measurement; longer answers grow the block in place where they can.
+    entries.reserve(64);
     R8800MeasurementApplication application = ApplicationUnknown;
     int index = 0;
     const char *lineStart = text.begin;
     for (bool more = true; more;) {
-        const ByteRange line{lineStart, lineEnd({lineStart, text.end}, crLf)};
+        const Line line = nextLine({lineStart, text.end}, crLf);
         ++index;
-        more = line.end != text.end;
+        more = line.text.end != text.end;
         if (more)
-            lineStart = line.end + separatorSize;
+            lineStart = line.text.end + separatorSize;
 
-        const char *idEnd = find(line, ';');
-        if (idEnd == line.end)
+        if (line.idEnd == line.text.end)
             continue;
-        const ByteRange valueField = trimmed({idEnd + 1, find({idEnd + 1, line.end}, ';')});
-        int id = parseId({line.begin, idEnd});
-        QString value = QString::fromLatin1(valueField.begin, valueField.size());
+        const ByteRange valueField = trimmed({line.idEnd + 1, line.valueEnd});
+        int id = parseId({line.text.begin, line.idEnd});
+        QString value = latin1Text(valueField);
         normalizeItem(id, value, dialect);
         if (id == 115)
             application = applicationFromText(value);
-        // Filled in place: a finished item copied into the set would cost a copy of every text.
-        auto item = result.insert(id, blank);
-        fillItem(*item, id, std::move(value), index, application, table.description(id));
+        entries.append({id, makeItem(id, std::move(value), index, application, table.description(id),
+                                     connection, address)});
     }
+    // Sets may be kept by the thousand: a short answer gives its unused room back.
+    if (entries.capacity() > 2 * entries.size())
+        entries.squeeze();
+    DataMultiHash result = DataMultiHash::fromEntriesInOrder(std::move(entries));
     completeDataSet(result, dialect);
     assignAverageSeconds(result);
     return result;

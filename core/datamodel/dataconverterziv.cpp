@@ -100,11 +100,9 @@ void writeValueElement(XmlTextWriter &xml, const QString &element, const DataIte
     const QString average = zivAverage(item.averageSeconds);
     if (unit.isEmpty() || average.isEmpty())
         return;
-    xml.writeStartElement(element);
-    xml.writeAttribute(QStringLiteral("Unit"), unit);
-    xml.writeAttribute(QStringLiteral("Average"), average);
-    xml.writeCharacters(item.value);
-    xml.writeEndElement();
+    static const QString unitName = QStringLiteral("Unit");
+    static const QString averageName = QStringLiteral("Average");
+    xml.writeTextElement(element, item.value, {{unitName, unit}, {averageName, average}});
 }
 
 // Items of fixed ids are read in place: copying them into lists took a tenth of a document.
@@ -206,9 +204,18 @@ QString DataConverterZiv::description()
     return QCoreApplication::translate("Telvix::DataConverterZiv", "german association of chimney sweeps");
 }
 
+namespace {
+
+// Room for a measurement's document, so that it is written without growing the text
+// on the way; what is left over is given back, as documents may be kept by the thousand.
+constexpr int documentRoom = 4096;
+
+} // namespace
+
 QString DataConverterZiv::convertedData()
 {
     QString output;
+    output.reserve(documentRoom);
     XmlTextWriter xml(&output);
     m_transmissionId.clear();
     m_fireplaceNumber = m_defaultFireplaceNumber;
@@ -222,6 +229,7 @@ QString DataConverterZiv::convertedData()
     m_errorText.clear();
     takeFuelAndApplications(data);
     writeDocument(xml, data);
+    output.squeeze();
     return output;
 }
 
@@ -232,8 +240,10 @@ QString DataConverterZiv::measurementElements()
         return output;
     const StructuredDataModel data(m_source->currentData());
     takeFuelAndApplications(data);
+    output.reserve(documentRoom);
     XmlTextWriter xml(&output);
     writeMeasurements(xml, data);
+    output.squeeze();
     return output;
 }
 

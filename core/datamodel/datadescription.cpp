@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 
+#include <cstring>
 
 static void initDataModelResources()
 {
@@ -54,6 +55,35 @@ DataDescription parseRow(const QByteArray &line)
     return row;
 }
 
+// A copy of text that is never freed and, like a literal, counts no references: the
+// names of the shipped table are copied into every parsed item, and counting on them
+// cost a locked instruction per copy and per release, contended across threads.
+// The storage is static, so the texts neither leak nor die before their last copy.
+QString permanentText(const QString &text)
+{
+    alignas(QStringData) static char storage[64 * 1024];
+    static int used = 0;
+    const int offset = int(sizeof(QStringData));
+    const int bytes = (offset + (text.size() + 1) * int(sizeof(ushort)) + 7) & ~7;
+    if (used + bytes > int(sizeof(storage)))
+        return text;
+    const QArrayData header = Q_STATIC_STRING_DATA_HEADER_INITIALIZER_WITH_OFFSET(text.size(), offset);
+    char *const block = storage + used;
+    used += bytes;
+    std::memcpy(block, &header, sizeof header);
+    std::memcpy(block + offset, text.utf16(), size_t(text.size() + 1) * sizeof(ushort));
+    return QString(QStringDataPtr{reinterpret_cast<QStringData *>(block)});
+}
+
+DataDescriptionTable::Rows withPermanentNames(DataDescriptionTable::Rows rows)
+{
+    for (DataDescription &row : rows.byIndex)
+        row.name = permanentText(row.name);
+    for (DataDescription &row : rows.others)
+        row.name = permanentText(row.name);
+    return rows;
+}
+
 // Ids below this limit are looked up by index; parsing looks up every item's id.
 constexpr int indexedIdLimit = 1024;
 
@@ -102,20 +132,18 @@ bool DataDescriptionTable::loadFile(const QString &fileName)
 
 void DataDescriptionTable::load()
 {
-    // Every instrument object loads the table; the rows are read once per thread and
-    // shared there. Shared across threads, every parsed item's copy of a name would
-    // count references on the same memory from every core, which costs more than
-    // the parsing in a conversion on several threads.
+    // Every instrument object loads the table; the rows are read once. Their names
+    // count no references, so threads share them without contending.
     static const bool resourcesRegistered = (initDataModelResources(), true);
     Q_UNUSED(resourcesRegistered)
-    static thread_local const Rows shipped = [] {
+    static const Rows shipped = [] {
         bool ok = false;
-        return readRows(resourcePath, &ok);
+        return withPermanentNames(readRows(resourcePath, &ok));
     }();
     m_rows = shipped;
 }
 
-const DataDescription &DataDescriptionTable::description(int id) const
+const DataDescription &DataDescriptionTable::otherDescription(int id) const
 {
     static const DataDescription defaultRow;
     if (isIndexed(id)) {

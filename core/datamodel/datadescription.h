@@ -35,7 +35,13 @@ public:
     bool loadFile(const QString &fileName);
 
     // The row of id, or a default row; valid as long as the table is neither loaded nor destroyed.
-    const DataDescription &description(int id) const;
+    const DataDescription &description(int id) const
+    {
+        // Decided here for the ids of the shipped table: parsing looks up every item's id.
+        if (uint(id) < uint(m_rows.byIndex.size()) && m_rows.byIndex.at(id).id == id)
+            return m_rows.byIndex.at(id);
+        return otherDescription(id);
+    }
     bool contains(int id) const;
     int size() const;
 
@@ -49,6 +55,8 @@ public:
     };
 
 private:
+    const DataDescription &otherDescription(int id) const;
+
     Rows m_rows;
 };
 

@@ -1,5 +1,7 @@
 #include "dataitem.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace Telvix {
@@ -14,16 +16,204 @@ bool operator==(const DataItem &a, const DataItem &b)
         && a.connection == b.connection && a.address == b.address;
 }
 
+DataMultiHash DataMultiHash::fromEntriesInOrder(QVector<DataSetEntry> &&entries)
+{
+    // Sorted as one number per entry: the key's order in the high half, the reverse of
+    // the arrival in the low half, so that each key's newest item comes first.
+    const int size = entries.size();
+    QVarLengthArray<quint64, 128> order(size);
+    for (int i = 0; i < size; ++i) {
+        const quint32 keyOrder = quint32(entries.at(i).key) ^ 0x80000000u;
+        order[i] = (quint64(keyOrder) << 32) | quint32(~quint32(i));
+    }
+    std::sort(order.begin(), order.end());
+    const auto sourceOf = [&order](int i) { return int(~quint32(order[i])); };
+
+    // Each entry moves once, along the cycles of the permutation; a moved entry's
+    // place in the order is marked by pointing it at itself.
+    DataSetEntry *const data = entries.data();
+    for (int start = 0; start < size; ++start) {
+        if (sourceOf(start) == start)
+            continue;
+        DataSetEntry held = std::move(data[start]);
+        int to = start;
+        for (int from = sourceOf(to); from != start; from = sourceOf(to)) {
+            data[to] = std::move(data[from]);
+            order[to] = quint32(~quint32(to));
+            to = from;
+        }
+        data[to] = std::move(held);
+        order[to] = quint32(~quint32(to));
+    }
+    DataMultiHash set;
+    set.m_entries = std::move(entries);
+    set.rebuildIndex();
+    return set;
+}
+
+namespace {
+
+constexpr int indexedKeyLimit = 256;
+constexpr quint16 noKey = 0xFFFF;
+
+} // namespace
+
+void DataMultiHash::rebuildIndex()
+{
+    if (m_entries.isEmpty() || m_entries.size() >= noKey) {
+        m_firstByKey.clear();
+        return;
+    }
+    m_firstByKey.fill(noKey, indexedKeyLimit);
+    quint16 *const first = m_firstByKey.data();
+    for (int i = m_entries.size() - 1; i >= 0; --i) {
+        const int key = m_entries.at(i).key;
+        if (key >= 0 && key < indexedKeyLimit)
+            first[key] = quint16(i);
+    }
+}
+
+int DataMultiHash::firstOf(int key) const
+{
+    if (key >= 0 && key < indexedKeyLimit && !m_firstByKey.isEmpty()) {
+        const quint16 first = m_firstByKey.at(key);
+        return first == noKey ? -1 : int(first);
+    }
+    const int position = lowerBound(key);
+    return position < m_entries.size() && m_entries.at(position).key == key ? position : -1;
+}
+
+int DataMultiHash::lowerBound(int key) const
+{
+    const auto found = std::lower_bound(m_entries.constBegin(), m_entries.constEnd(), key,
+                                        [](const DataSetEntry &entry, int k) { return entry.key < k; });
+    return int(found - m_entries.constBegin());
+}
+
+int DataMultiHash::count(int key) const
+{
+    int n = 0;
+    for (auto it = constFind(key); it != constEnd() && it.key() == key; ++it)
+        ++n;
+    return n;
+}
+
+DataItem DataMultiHash::value(int key, const DataItem &defaultValue) const
+{
+    const auto found = constFind(key);
+    return found == constEnd() ? defaultValue : *found;
+}
+
+QList<DataItem> DataMultiHash::values() const
+{
+    QList<DataItem> items;
+    items.reserve(m_entries.size());
+    for (const DataSetEntry &entry : m_entries)
+        items.append(entry.value);
+    return items;
+}
+
+QList<DataItem> DataMultiHash::values(int key) const
+{
+    QList<DataItem> items;
+    for (auto it = constFind(key); it != constEnd() && it.key() == key; ++it)
+        items.append(*it);
+    return items;
+}
+
+QList<int> DataMultiHash::keys() const
+{
+    QList<int> keys;
+    keys.reserve(m_entries.size());
+    for (const DataSetEntry &entry : m_entries)
+        keys.append(entry.key);
+    return keys;
+}
+
+QList<int> DataMultiHash::uniqueKeys() const
+{
+    QList<int> keys;
+    for (const DataSetEntry &entry : m_entries) {
+        if (keys.isEmpty() || keys.constLast() != entry.key)
+            keys.append(entry.key);
+    }
+    return keys;
+}
+
+DataMultiHash::iterator DataMultiHash::insert(int key, const DataItem &item)
+{
+    const int position = lowerBound(key);
+    m_entries.insert(position, {key, item});
+    rebuildIndex();
+    return iterator(m_entries.begin() + position);
+}
+
+DataMultiHash::iterator DataMultiHash::replace(int key, const DataItem &item)
+{
+    const auto found = find(key);
+    if (found == end())
+        return insert(key, item);
+    *found = item;
+    return found;
+}
+
+int DataMultiHash::remove(int key)
+{
+    const int first = lowerBound(key);
+    int last = first;
+    while (last < m_entries.size() && m_entries.at(last).key == key)
+        ++last;
+    if (last > first) {
+        m_entries.remove(first, last - first);
+        rebuildIndex();
+    }
+    return last - first;
+}
+
+DataMultiHash::iterator DataMultiHash::erase(const_iterator position)
+{
+    const int index = int(position.entry() - m_entries.constBegin());
+    m_entries.remove(index);
+    rebuildIndex();
+    return iterator(m_entries.begin() + index);
+}
+
+DataMultiHash::iterator DataMultiHash::find(int key)
+{
+    const int position = firstOf(key);
+    return position < 0 ? end() : iterator(m_entries.begin() + position);
+}
+
+DataMultiHash::const_iterator DataMultiHash::constFind(int key) const
+{
+    const int position = firstOf(key);
+    return position < 0 ? constEnd() : const_iterator(m_entries.constBegin() + position);
+}
+
+bool operator==(const DataMultiHash &a, const DataMultiHash &b)
+{
+    if (a.m_entries.size() != b.m_entries.size())
+        return false;
+    return std::equal(a.m_entries.constBegin(), a.m_entries.constEnd(), b.m_entries.constBegin(),
+                      [](const DataSetEntry &x, const DataSetEntry &y) { return x.key == y.key && x.value == y.value; });
+}
+
 DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b)
 {
-    DataMultiHash result = a;
-    const QList<int> ids = b.uniqueKeys();
-    for (int id : ids) {
-        const QList<DataItem> items = b.values(id); // newest first
-        // Inserting oldest first leaves b's newest item in front of everything.
-        for (auto it = items.crbegin(); it != items.crend(); ++it)
-            result.insert(id, *it);
+    if (b.isEmpty())
+        return a;
+    // Both sets go by key: one merge, b's items of a key before a's.
+    DataMultiHash result;
+    result.reserve(a.size() + b.size());
+    auto x = a.constBegin();
+    auto y = b.constBegin();
+    while (x != a.constEnd() || y != b.constEnd()) {
+        const bool takeB = y != b.constEnd() && (x == a.constEnd() || y.key() <= x.key());
+        auto &from = takeB ? y : x;
+        result.m_entries.append({from.key(), *from});
+        ++from;
     }
+    result.rebuildIndex();
     return result;
 }
 

@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QMultiHash>
+#include <QVector>
 #include <QObject>
 #include <QString>
+
+#include <iterator>
 
 namespace Telvix {
 
@@ -32,9 +34,141 @@ struct DataItem
 bool operator==(const DataItem &a, const DataItem &b);
 inline bool operator!=(const DataItem &a, const DataItem &b) { return !(a == b); }
 
+} // namespace Telvix
+
+// Items are moved in memory as a whole when the set grows or is sorted: every member
+// (numbers, a pointer, implicitly shared texts) stays valid at its new address.
+Q_DECLARE_TYPEINFO(Telvix::DataItem, Q_MOVABLE_TYPE);
+
+namespace Telvix {
+
+struct DataSetEntry
+{
+    int key = 0;
+    DataItem value;
+};
+
+} // namespace Telvix
+
+Q_DECLARE_TYPEINFO(Telvix::DataSetEntry, Q_MOVABLE_TYPE);
+
+namespace Telvix {
+
 // The data set of one answer: several items per id, each id's items newest first
-// (QMultiHash::insert puts a new item before the older ones of its key).
-using DataMultiHash = QMultiHash<int, DataItem>;
+// (insert puts a new item before the older ones of its key). It reads like
+// QMultiHash<int, DataItem>, but keeps its items in one block ordered by key: a set
+// is built for every answer and read a few dozen times, and one block costs one
+// allocation where a hash costs one per item; copies share the block until written.
+// Iteration goes by ascending key, each key's items newest first.
+class DataMultiHash
+{
+    using Entries = QVector<DataSetEntry>;
+
+    template<typename EntryIterator, typename Item>
+    class Iterator
+    {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using difference_type = qptrdiff;
+        using value_type = DataItem;
+        using pointer = Item *;
+        using reference = Item &;
+
+        Iterator() = default;
+        explicit Iterator(EntryIterator entry) : m_entry(entry) {}
+        // A mutable iterator also reads as a constant one.
+        template<typename OtherEntryIterator, typename OtherItem>
+        Iterator(const Iterator<OtherEntryIterator, OtherItem> &other) : m_entry(other.entry()) {}
+
+        int key() const { return m_entry->key; }
+        Item &value() const { return m_entry->value; }
+        Item &operator*() const { return m_entry->value; }
+        Item *operator->() const { return &m_entry->value; }
+        Iterator &operator++() { ++m_entry; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++m_entry; return old; }
+        Iterator &operator--() { --m_entry; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --m_entry; return old; }
+        friend bool operator==(const Iterator &a, const Iterator &b) { return a.m_entry == b.m_entry; }
+        friend bool operator!=(const Iterator &a, const Iterator &b) { return a.m_entry != b.m_entry; }
+        EntryIterator entry() const { return m_entry; }
+
+    private:
+        EntryIterator m_entry{};
+    };
+
+public:
+    using key_type = int;
+    using mapped_type = DataItem;
+    using value_type = DataItem;
+    using size_type = int;
+    using iterator = Iterator<Entries::iterator, DataItem>;
+    using const_iterator = Iterator<Entries::const_iterator, const DataItem>;
+
+    DataMultiHash() = default;
+
+    // Takes entries in the order they came, oldest first: one sort in place of an
+    // insertion per item.
+    static DataMultiHash fromEntriesInOrder(QVector<DataSetEntry> &&entries);
+
+    int size() const { return m_entries.size(); }
+    int count() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool empty() const { return m_entries.isEmpty(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_firstByKey.clear();
+    }
+    void reserve(int size) { m_entries.reserve(size); }
+
+    int count(int key) const;
+    bool contains(int key) const { return constFind(key) != constEnd(); }
+    // The newest item of key, or defaultValue.
+    DataItem value(int key, const DataItem &defaultValue = DataItem()) const;
+    QList<DataItem> values() const;
+    QList<DataItem> values(int key) const;
+    QList<int> keys() const;
+    QList<int> uniqueKeys() const;
+
+    iterator insert(int key, const DataItem &item);
+    // Replaces the newest item of key, or inserts item when key has none.
+    iterator replace(int key, const DataItem &item);
+    int remove(int key);
+    iterator erase(const_iterator position);
+
+    // The newest item of key, or the end.
+    iterator find(int key);
+    const_iterator find(int key) const { return constFind(key); }
+    const_iterator constFind(int key) const;
+
+    iterator begin() { return iterator(m_entries.begin()); }
+    iterator end() { return iterator(m_entries.end()); }
+    const_iterator begin() const { return constBegin(); }
+    const_iterator end() const { return constEnd(); }
+    const_iterator cbegin() const { return constBegin(); }
+    const_iterator cend() const { return constEnd(); }
+    const_iterator constBegin() const { return const_iterator(m_entries.constBegin()); }
+    const_iterator constEnd() const { return const_iterator(m_entries.constEnd()); }
+
+    // Equal when both hold the same items under the same keys, each key's in the same order.
+    friend bool operator==(const DataMultiHash &a, const DataMultiHash &b);
+    friend bool operator!=(const DataMultiHash &a, const DataMultiHash &b) { return !(a == b); }
+
+private:
+    friend DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b);
+
+    // Where key's items start, or would start.
+    int lowerBound(int key) const;
+    // Where key's items start, or -1.
+    int firstOf(int key) const;
+    void rebuildIndex();
+
+    Entries m_entries;
+    // Where the items of each small key start (noKey where it has none), filled after
+    // every change: readers look up dozens of ids per answer, most of them small and
+    // many absent. Empty for an empty set and for sets too large to index this way.
+    QVector<quint16> m_firstByKey;
+};
 
 // A copy of a with all items of b inserted so that b's items of an id keep their
 // order and come before a's items of that id.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 namespace Telvix {
 
 // A small indenting XML writer into text for the ZIV documents. It writes what
@@ -21,7 +23,13 @@ public:
     void writeDefaultNamespace(const QString &namespaceUri);
     void writeAttribute(const QString &name, const QString &value);
     void writeCharacters(const QString &text);
-    void writeTextElement(const QString &name, const QString &text);
+    struct Attribute
+    {
+        const QString &name;
+        const QString &value;
+    };
+    void writeTextElement(const QString &name, const QString &text,
+                          std::initializer_list<Attribute> attributes = {});
     void writeEmptyElement(const QString &name);
     void writeEndElement();
 
@@ -32,9 +40,10 @@ private:
         bool hasChildElements = false;
     };
 
-    void closeStartTag();
-    void startLine(int depth);
-    void appendEscaped(const QString &text, bool inAttribute);
+    QChar *room(int most);
+    void commit(const QChar *end);
+    QChar *closeStartTag(QChar *to);
+    QChar *startLine(QChar *to, int depth) const;
 
     QString *m_output;
     QVector<OpenElement> m_elements;

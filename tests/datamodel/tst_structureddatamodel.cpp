@@ -93,6 +93,7 @@ class TestStructuredDataModel : public QObject
 
 private slots:
     void newestFirstAndUnite();
+    void editedSetFindsItsItems();
     void sortedByIndexKeepsEqualIndexes();
     void itemLists_data();
     void itemLists();
@@ -120,6 +121,36 @@ void TestStructuredDataModel::newestFirstAndUnite()
     QCOMPARE(StructuredDataModel(united).serialNumber(), QStringLiteral("B2"));
     QCOMPARE(StructuredDataModel(united).firmwareVersion(), QStringLiteral("1.0"));
     QCOMPARE(device.size(), 2); // the operands stay as they were
+}
+
+// Lookups must follow every change, for small ids, large and negative ones, and a
+// copy must keep what it had.
+void TestStructuredDataModel::editedSetFindsItsItems()
+{
+    DataMultiHash set;
+    for (const int id : {7, 300, -2, 7, 1})
+        set.insert(id, item(id, QString::number(set.size())));
+    const DataMultiHash before = set;
+    QCOMPARE(describe(set.values(7)), (QStringList{"7=3", "7=0"}));
+    QCOMPARE(set.value(300).value, QStringLiteral("1"));
+    QCOMPARE(set.value(-2).value, QStringLiteral("2"));
+
+    QCOMPARE(set.remove(1), 1);
+    set.erase(set.constFind(7));
+    set.replace(300, item(300, QStringLiteral("x")));
+    set.insert(2, item(2, QStringLiteral("y")));
+    QVERIFY(!set.contains(1));
+    QCOMPARE(describe(set.values(7)), (QStringList{"7=0"}));
+    QCOMPARE(set.value(300).value, QStringLiteral("x"));
+    QCOMPARE(set.value(2).value, QStringLiteral("y"));
+    QCOMPARE(set.value(-2).value, QStringLiteral("2"));
+    QCOMPARE(set.uniqueKeys(), (QList<int>{-2, 2, 7, 300}));
+
+    QCOMPARE(describe(before.values(7)), (QStringList{"7=3", "7=0"}));
+    QCOMPARE(before.value(1).value, QStringLiteral("4"));
+    QVERIFY(before != set);
+    set.clear();
+    QVERIFY(!set.contains(7));
 }
 
 void TestStructuredDataModel::sortedByIndexKeepsEqualIndexes()
