@@ -5,18 +5,58 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace Orvand {
 
+namespace {
+
+// As wide as its buttons need, so that nothing is cut at the side until the list is
+// long enough for a scroll bar; the few pixels the bar takes may then scroll sideways,
+// which keeps the window within a 640 pixel wide screen.
+class DeviceScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QScrollArea::minimumSizeHint();
+        if (widget())
+            hint.setWidth(widget()->minimumSizeHint().width() + 2 * frameWidth());
+        return hint;
+    }
+};
+
+} // namespace
+
 DeviceControlWidget::DeviceControlWidget(ConnectionModelManager *connectionManager,
                                          ConnectionControl *connectionControl, QObject *parent)
     : DeviceControl(connectionManager, connectionControl, parent)
     , m_group(new QGroupBox(tr("Devices found")))
-    , m_grid(new QGridLayout(m_group))
+    , m_buttonArea(new QWidget)
+    , m_grid(new QGridLayout(m_buttonArea))
 {
+    // Devices keep coming while the window is open, and a port-rich computer lists many:
+    // the list scrolls, so that it never makes the window taller than a small screen.
+    auto *scrollArea = new DeviceScrollArea(m_group);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    // Tab goes from device to device; the area itself is no stop on the way.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->setWidget(m_buttonArea);
+    m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setAlignment(Qt::AlignTop);
+    auto *groupLayout = new QVBoxLayout(m_group);
+    // The scroll bar takes the group's right margin, so that the list is hardly wider
+    // than its buttons.
+    QMargins margins = groupLayout->contentsMargins();
+    margins.setRight(0);
+    groupLayout->setContentsMargins(margins);
+    groupLayout->addWidget(scrollArea);
     showCachedDevices();
 }
 
@@ -45,7 +85,7 @@ void DeviceControlWidget::setDeviceButtons(const SearchResultList &devices)
     while (m_buttons.size() > devices.size())
         delete m_buttons.takeLast();
     for (int index = m_buttons.size(); index < devices.size(); ++index) {
-        auto *button = new StatusPushButton(m_group);
+        auto *button = new StatusPushButton(m_buttonArea);
         m_grid->addWidget(button, index / columns, index % columns);
         connect(button, &QPushButton::clicked, this, [this, index] { onDeviceButtonClicked(index); });
         m_buttons.append(button);

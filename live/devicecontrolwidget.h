@@ -33,7 +33,8 @@ public:
 
 private:
     QPointer<QGroupBox> m_group;
-    QGridLayout *m_grid; // of m_group
+    QWidget *m_buttonArea; // scrolled within m_group
+    QGridLayout *m_grid;   // of m_buttonArea
     QList<StatusPushButton *> m_buttons;
     SearchResultList m_shown; // behind m_buttons, in their order
 };

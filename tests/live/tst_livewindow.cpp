@@ -177,6 +177,7 @@ private Q_SLOTS:
     void tabLeavesTheOutputPreview();
     void tabOnDevicesFollowsTheLayout();
     void windowSavedOnALargerScreenFitsThisOne();
+    void manyDevicesFitTheSmallestWindow();
 
 private:
     void startWindow(const QStringList &arguments);
@@ -924,6 +925,48 @@ void TstLiveWindow::windowSavedOnALargerScreenFitsThisOne()
     // What the user changes from here on is kept as before.
     m_live->onAboutToQuit();
     QCOMPARE(QSettings().value(QStringLiteral("TelvixLive/size")).toSize(), m_live->mainWindow()->size());
+}
+
+// Devices keep being added while the window is open: however many there are, the window
+// keeps to a small screen's 480 pixels of height, and the keyboard reaches each device,
+// the list scrolling to it.
+void TstLiveWindow::manyDevicesFitTheSmallestWindow()
+{
+    startWindow({});
+    m_live->tabs()->setCurrentIndex(0);
+    Orvand::SearchResultList devices;
+    for (int number = 1; number <= 24; ++number) {
+        Orvand::SearchResult device;
+        device.name = QStringLiteral("Meter");
+        device.serialNumber = QString::number(10000 + number);
+        device.address = QStringLiteral("/dev/ttyUSB%1").arg(number);
+        devices.append(device);
+    }
+    m_live->deviceControl()->setDeviceButtons(devices);
+    QMainWindow *window = m_live->mainWindow();
+    window->resize(640, 480);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(window->height(), 480);
+
+    const QList<Orvand::StatusPushButton *> buttons = m_live->deviceControl()->buttons();
+    QCOMPARE(buttons.size(), devices.size());
+    // Squeezed, a button would cut its three lines.
+    QTRY_VERIFY2(buttons.last()->height() >= buttons.last()->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 pixels high for %2")
+                                .arg(buttons.last()->height())
+                                .arg(buttons.last()->sizeHint().height())));
+    QCOMPARE(window->height(), 480);
+    buttons.first()->setFocus(Qt::TabFocusReason);
+    for (Orvand::StatusPushButton *button : buttons) {
+        QTRY_VERIFY(button->hasFocus());
+        const QRect shown = QRect(button->mapTo(window, QPoint(0, 0)), button->size());
+        QVERIFY2(QRect(0, 0, window->width(), 480).contains(shown), qPrintable(button->text().simplified()));
+        QCOMPARE(button->height(), buttons.last()->height());
+        QWidget *viewport = button->parentWidget()->parentWidget();
+        QVERIFY(QRect(viewport->mapTo(window, QPoint(0, 0)), viewport->size()).contains(shown));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
 }
 
 QTEST_MAIN(TstLiveWindow)
