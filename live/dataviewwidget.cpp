@@ -193,8 +193,10 @@ void DataViewWidget::setOpenPage(int page)
 
 bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    // Sent before the view is painted, so that it never shows old values.
-    if (watched == m_toolBox && event->type() == QEvent::Show)
+    // Sent before the view is painted, so that it never shows old values. The type comes
+    // first: while the sections are being destroyed they are no QToolBox any more, and
+    // reading the pointer to them would then be undefined.
+    if (event->type() == QEvent::Show && watched == m_toolBox)
         applyDueUpdate();
     // Neither a section header nor a frameless scroll area shows that it has the focus:
     // the header's title is underlined then, the cells get a frame.
