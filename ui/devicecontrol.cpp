@@ -65,33 +65,29 @@ void DeviceControl::onSerialPortsChanged()
         QMetaObject::invokeMethod(connection, "refreshDevices", Qt::QueuedConnection);
 }
 
+// The calls go by name, their arguments copied by Qt's meta types, as everywhere the
+// connections' threads are called.
 void DeviceControl::onProbeAppeared(const QString &address, const QString &name)
 {
     const QList<ConnectionBluetoothSmartProbe *> connections = chosenOfKind<ConnectionBluetoothSmartProbe>();
     for (ConnectionBluetoothSmartProbe *connection : connections) {
-        const SearchResult probe = ConnectionBluetoothSmartProbe::searchResultForProbe(name, address);
-        QMetaObject::invokeMethod(
-            connection, [connection, probe] { connection->addAppearedDevice(probe); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(connection, "addAppearedProbe", Qt::QueuedConnection, Q_ARG(QString, name),
+                                  Q_ARG(QString, address));
     }
 }
 
 void DeviceControl::onProbeVanished(const QString &address)
 {
     const QList<ConnectionBluetoothSmartProbe *> connections = chosenOfKind<ConnectionBluetoothSmartProbe>();
-    for (ConnectionBluetoothSmartProbe *connection : connections) {
-        QMetaObject::invokeMethod(
-            connection, [connection, address] { connection->dropVanishedDevice(address); }, Qt::QueuedConnection);
-    }
+    for (ConnectionBluetoothSmartProbe *connection : connections)
+        QMetaObject::invokeMethod(connection, "dropVanishedDevice", Qt::QueuedConnection, Q_ARG(QString, address));
 }
 
 void DeviceControl::onAdapterAttachedChanged(bool attached)
 {
     const QList<ConnectionBluetoothSmart *> connections = chosenOfKind<ConnectionBluetoothSmart>();
-    for (ConnectionBluetoothSmart *connection : connections) {
-        QMetaObject::invokeMethod(
-            connection, [connection, attached] { connection->onAdapterAttachedChanged(attached); },
-            Qt::QueuedConnection);
-    }
+    for (ConnectionBluetoothSmart *connection : connections)
+        QMetaObject::invokeMethod(connection, "onAdapterAttachedChanged", Qt::QueuedConnection, Q_ARG(bool, attached));
 }
 
 void DeviceControl::showCachedDevices()

@@ -41,7 +41,7 @@ public:
     // adapter is brought to command mode and searched with, as Reset and Search would;
     // without the adapter no device of it can be reached, so none is offered. An open
     // device's adapter is looked after by the device's loss and return.
-    void onAdapterAttachedChanged(bool attached);
+    Q_INVOKABLE void onAdapterAttachedChanged(bool attached);
 
     // Shortens the polling pace for tests of the time limits; the limits stay counted
     // in polls.

@@ -46,7 +46,12 @@ public:
     bool close(const QString &address) override;
     bool write(const QString &address, const QString &dataToWrite) override;
     void addAppearedDevice(const SearchResult &device) override;
-    void dropVanishedDevice(const QString &address) override;
+    Q_INVOKABLE void dropVanishedDevice(const QString &address) override;
+    // The probe that BlueZ announced, listed as a search lists it.
+    Q_INVOKABLE void addAppearedProbe(const QString &advertisedName, const QString &address)
+    {
+        addAppearedDevice(searchResultForProbe(advertisedName, address));
+    }
 
     // A probe's entry in the device list, named as a search names it.
     static SearchResult searchResultForProbe(const QString &advertisedName, const QString &address);
