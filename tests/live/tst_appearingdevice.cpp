@@ -10,6 +10,7 @@
 #include "connectionmodelmanager.h"
 #include "connectionserial.h"
 #include "devicecontrol.h"
+#include "headlesscontrols.h"
 #include "devicewatcher.h"
 #include "simulatorprocess.h"
 #include "testsettings.h"
@@ -31,41 +32,15 @@
 using Orvand::ConnectionModel;
 using Orvand::ConnectionModelManager;
 
+using TestSupport::ListingDeviceControl;
+using TestSupport::PlainConnectionControl;
+
 namespace {
 
 // The first instrument adaptersim offers.
 const QString adapterInstrument = QStringLiteral("008025301000");
 
 enum class Kind { Serial, Adapter };
-
-// Every kind chosen, nothing drawn.
-class PlainConnectionControl : public Orvand::ConnectionControl
-{
-public:
-    using ConnectionControl::ConnectionControl;
-    bool isConnectionChosen(int) const override { return true; }
-    void setBusy(bool) override {}
-
-protected:
-    void showConnectionNames(const QStringList &) override {}
-    void showConnectionStatus(int, int) override {}
-    void showConnectionChecked(int, bool) override {}
-};
-
-class ListingDeviceControl : public Orvand::DeviceControl
-{
-public:
-    using DeviceControl::DeviceControl;
-    void setDeviceButtons(const Orvand::SearchResultList &) override {}
-    void setDeviceButtonStatus(int, int) override {}
-
-    bool lists(const QString &address) const
-    {
-        const Orvand::SearchResultList shown = devices();
-        return std::any_of(shown.cbegin(), shown.cend(),
-                           [&](const Orvand::SearchResult &device) { return device.address == address; });
-    }
-};
 
 // One connection kind in a real manager with the two controls, as the window has them.
 struct Window

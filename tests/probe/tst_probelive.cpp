@@ -11,6 +11,7 @@
 #include "datamodelconverter.h"
 #include "datamodelconvertermanager.h"
 #include "devicecontrol.h"
+#include "headlesscontrols.h"
 #include "livestructureddatamodel.h"
 #include "trendrecorder.h"
 #include "undersimulator.h"
@@ -30,6 +31,9 @@
 using Orvand::ConnectionModel;
 using Orvand::ConnectionModelManager;
 using ProbeSimulator::inChild;
+
+using TestSupport::ListingDeviceControl;
+using TestSupport::PlainConnectionControl;
 
 namespace {
 
@@ -122,37 +126,6 @@ struct Live
     ConnectionModel *probe = nullptr; // owned by the manager, in its thread
     std::unique_ptr<ConnectionModelManager> manager;
     std::unique_ptr<Orvand::StructuredDataModel> model;
-};
-
-// Every kind chosen, nothing drawn: the device list as the window keeps it.
-class PlainConnectionControl : public Orvand::ConnectionControl
-{
-public:
-    using ConnectionControl::ConnectionControl;
-    bool isConnectionChosen(int) const override { return true; }
-    void setBusy(bool) override {}
-
-protected:
-    void showConnectionNames(const QStringList &) override {}
-    void showConnectionStatus(int, int) override {}
-    void showConnectionChecked(int, bool) override {}
-};
-
-class ListingDeviceControl : public Orvand::DeviceControl
-{
-public:
-    using DeviceControl::DeviceControl;
-    void setDeviceButtons(const Orvand::SearchResultList &) override {}
-    void setDeviceButtonStatus(int, int) override {}
-
-    // "name|serial number|address" of each device, in list order.
-    QStringList listed() const
-    {
-        QStringList entries;
-        for (const Orvand::SearchResult &device : devices())
-            entries << device.name + QLatin1Char('|') + device.serialNumber + QLatin1Char('|') + device.address;
-        return entries;
-    }
 };
 
 } // namespace
