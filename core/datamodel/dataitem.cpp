@@ -1,7 +1,5 @@
 #include "dataitem.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 namespace Telvix {
@@ -16,35 +14,10 @@ bool operator==(const DataItem &a, const DataItem &b)
         && a.connection == b.connection && a.address == b.address;
 }
 
-DataMultiHash DataMultiHash::fromEntriesInOrder(QVector<DataSetEntry> &&entries)
+DataMultiHash DataMultiHash::fromSortedEntries(QVector<DataSetEntry> &&entries)
 {
-    // Sorted as one number per entry: the key's order in the high half, the reverse of
-    // the arrival in the low half, so that each key's newest item comes first.
-    const int size = entries.size();
-    QVarLengthArray<quint64, 128> order(size);
-    for (int i = 0; i < size; ++i) {
-        const quint32 keyOrder = quint32(entries.at(i).key) ^ 0x80000000u;
-        order[i] = (quint64(keyOrder) << 32) | quint32(~quint32(i));
-    }
-    std::sort(order.begin(), order.end());
-    const auto sourceOf = [&order](int i) { return int(~quint32(order[i])); };
-
-    // Each entry moves once, along the cycles of the permutation; a moved entry's
-    // place in the order is marked by pointing it at itself.
-    DataSetEntry *const data = entries.data();
-    for (int start = 0; start < size; ++start) {
-        if (sourceOf(start) == start)
-            continue;
-        DataSetEntry held = std::move(data[start]);
-        int to = start;
-        for (int from = sourceOf(to); from != start; from = sourceOf(to)) {
-            data[to] = std::move(data[from]);
-            order[to] = quint32(~quint32(to));
-            to = from;
-        }
-        data[to] = std::move(held);
-        order[to] = quint32(~quint32(to));
-    }
+    Q_ASSERT(std::is_sorted(entries.constBegin(), entries.constEnd(),
+                            [](const DataSetEntry &x, const DataSetEntry &y) { return x.key < y.key; }));
     DataMultiHash set;
     set.m_entries = std::move(entries);
     set.rebuildIndex();

@@ -106,9 +106,8 @@ public:
 
     DataMultiHash() = default;
 
-    // Takes entries in the order they came, oldest first: one sort in place of an
-    // insertion per item.
-    static DataMultiHash fromEntriesInOrder(QVector<DataSetEntry> &&entries);
+    // Takes entries already in the set's order: by ascending key, each key's newest first.
+    static DataMultiHash fromSortedEntries(QVector<DataSetEntry> &&entries);
 
     int size() const { return m_entries.size(); }
     int count() const { return m_entries.size(); }
