@@ -84,18 +84,41 @@ XmlTextWriter::XmlTextWriter(QString *output)
     m_elements.reserve(8);
 }
 
-// Every call writes through one cursor into room made at once: appending piece by
-// piece called into the library for every bracket, name and quote.
-QChar *XmlTextWriter::room(int most)
+XmlTextWriter::~XmlTextWriter()
 {
-    const int used = m_output->size();
-    m_output->resize(used + most);
-    return m_output->data() + used;
+    settleOutput();
 }
 
-void XmlTextWriter::commit(const QChar *end)
+// Every call writes through one cursor into room made at once, and the text's size
+// is set only when a document or an outermost element is complete: sizing the text
+// for every call cost more than writing most elements.
+QChar *XmlTextWriter::room(int most)
 {
-    m_output->resize(int(end - m_output->constData()));
+    if (m_cursor && m_roomEnd - m_cursor >= most)
+        return m_cursor;
+    const int used = m_cursor ? int(m_cursor - m_output->constData()) : m_output->size();
+    // The room the caller reserved is taken whole; beyond it the text grows by half.
+    const int size = qMax(qMax(used + most, m_output->capacity()), used + used / 2);
+    m_output->resize(size);
+    m_cursor = m_output->data() + used;
+    m_roomEnd = m_output->data() + size;
+    return m_cursor;
+}
+
+void XmlTextWriter::commit(QChar *end)
+{
+    m_cursor = end;
+    if (m_elements.isEmpty())
+        settleOutput();
+}
+
+void XmlTextWriter::settleOutput()
+{
+    if (!m_cursor)
+        return;
+    m_output->resize(int(m_cursor - m_output->constData()));
+    m_cursor = nullptr;
+    m_roomEnd = nullptr;
 }
 
 QChar *XmlTextWriter::closeStartTag(QChar *to)
@@ -127,7 +150,9 @@ void XmlTextWriter::writeEndDocument()
 {
     while (!m_elements.isEmpty())
         writeEndElement();
-    m_output->append(QLatin1Char('\n'));
+    QChar *to = room(1);
+    *to++ = QLatin1Char('\n');
+    commit(to);
 }
 
 void XmlTextWriter::writeStartElement(const QString &name)
@@ -138,8 +163,8 @@ void XmlTextWriter::writeStartElement(const QString &name)
         m_elements.last().hasChildElements = true;
     to = startLine(to, m_elements.size());
     *to++ = QLatin1Char('<');
-    commit(put(to, name));
     m_elements.append({name, false});
+    commit(put(to, name));
     m_startTagOpen = true;
 }
 
@@ -207,9 +232,10 @@ void XmlTextWriter::writeEndElement()
     if (m_elements.isEmpty())
         return;
     if (m_startTagOpen) {
+        QChar *to = put(room(2), QLatin1String("/>"));
         m_elements.removeLast();
-        commit(put(room(2), QLatin1String("/>")));
         m_startTagOpen = false;
+        commit(to);
         return;
     }
     // Read in place: a copy of the element would count a reference on its name.
@@ -220,8 +246,8 @@ void XmlTextWriter::writeEndElement()
     to = put(to, QLatin1String("</"));
     to = put(to, element.name);
     *to++ = QLatin1Char('>');
-    commit(to);
     m_elements.removeLast();
+    commit(to);
 }
 
 } // namespace Telvix

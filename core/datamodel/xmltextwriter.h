@@ -12,10 +12,15 @@ namespace Telvix {
 // one document per measurement is written twice a second in the live program and
 // tens of thousands of times when a memory card is read. Characters that XML 1.0
 // does not allow are left out, so every document stays well formed.
+// The output holds what was written whenever no element is open and once the writer
+// is gone; in between it may hold room for what comes next.
 class XmlTextWriter
 {
 public:
     explicit XmlTextWriter(QString *output);
+    ~XmlTextWriter();
+    XmlTextWriter(const XmlTextWriter &) = delete;
+    XmlTextWriter &operator=(const XmlTextWriter &) = delete;
 
     void writeStartDocument();
     void writeEndDocument();
@@ -41,11 +46,16 @@ private:
     };
 
     QChar *room(int most);
-    void commit(const QChar *end);
+    void commit(QChar *end);
+    void settleOutput();
     QChar *closeStartTag(QChar *to);
     QChar *startLine(QChar *to, int depth) const;
 
     QString *m_output;
+    // Where the next character goes and where the room made so far ends; null until
+    // the first write.
+    QChar *m_cursor = nullptr;
+    QChar *m_roomEnd = nullptr;
     QVector<OpenElement> m_elements;
     bool m_startTagOpen = false;
 };
