@@ -4,11 +4,9 @@
 
 #include <QDate>
 #include <QVarLengthArray>
-#include <QVector>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
-#include <new>
 #include <string_view>
 
 namespace Telvix {
@@ -293,19 +291,16 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
     }
     std::sort(order.begin(), order.end());
 
-    // Made after the values, exactly as large as needed. Each item is built in its
-    // place over an empty one: appending built it aside and moved it in, member by member.
-    QVector<DataSetEntry> entries(count);
-    DataSetEntry *const entry = entries.data();
+    // Made after the values, exactly as large as needed, each item built in its place.
+    DataMultiHash result;
+    result.reserve(count);
     for (int i = 0; i < count; ++i) {
         ParsedLine &line = lines[int(~quint32(order[i]))];
-        // The item alone: the entry's padding made the compiler clear the whole entry first.
-        entry[i].key = line.id;
-        entry[i].value.~DataItem();
-        new (&entry[i].value) DataItem(makeItem(line.id, std::move(line.value), line.index, line.application,
-                                                table.description(line.id), connection, address));
+        result.appendInOrder(line.id, [&]() {
+            return makeItem(line.id, std::move(line.value), line.index, line.application,
+                            table.description(line.id), connection, address);
+        });
     }
-    DataMultiHash result = DataMultiHash::fromSortedEntries(std::move(entries));
     completeDataSet(result, dialect);
     assignAverageSeconds(result);
     return result;

@@ -14,53 +14,39 @@ bool operator==(const DataItem &a, const DataItem &b)
         && a.connection == b.connection && a.address == b.address;
 }
 
-DataMultiHash DataMultiHash::fromSortedEntries(QVector<DataSetEntry> &&entries)
-{
-    Q_ASSERT(std::is_sorted(entries.constBegin(), entries.constEnd(),
-                            [](const DataSetEntry &x, const DataSetEntry &y) { return x.key < y.key; }));
-    DataMultiHash set;
-    set.m_entries = std::move(entries);
-    set.rebuildIndex();
-    return set;
-}
-
-namespace {
-
-constexpr int indexedKeyLimit = 256;
-constexpr quint16 noKey = 0xFFFF;
-
-} // namespace
-
 void DataMultiHash::rebuildIndex()
 {
-    if (m_entries.isEmpty() || m_entries.size() >= noKey) {
-        m_firstByKey.clear();
+    if (!d)
         return;
-    }
-    m_firstByKey.fill(noKey, indexedKeyLimit);
-    quint16 *const first = m_firstByKey.data();
-    for (int i = m_entries.size() - 1; i >= 0; --i) {
-        const int key = m_entries.at(i).key;
+    Data &set = data();
+    set.firstByKey.fill(noKey);
+    if (!isIndexed())
+        return;
+    for (int i = int(set.entries.size()) - 1; i >= 0; --i) {
+        const int key = set.entries[size_t(i)].key;
         if (key >= 0 && key < indexedKeyLimit)
-            first[key] = quint16(i);
+            set.firstByKey[size_t(key)] = quint16(i);
     }
 }
 
 int DataMultiHash::firstOf(int key) const
 {
-    if (key >= 0 && key < indexedKeyLimit && !m_firstByKey.isEmpty()) {
-        const quint16 first = m_firstByKey.at(key);
+    if (!d)
+        return -1;
+    if (key >= 0 && key < indexedKeyLimit && isIndexed()) {
+        const quint16 first = d->firstByKey[size_t(key)];
         return first == noKey ? -1 : int(first);
     }
     const int position = lowerBound(key);
-    return position < m_entries.size() && m_entries.at(position).key == key ? position : -1;
+    return position < size() && constEntries()[position].key == key ? position : -1;
 }
 
 int DataMultiHash::lowerBound(int key) const
 {
-    const auto found = std::lower_bound(m_entries.constBegin(), m_entries.constEnd(), key,
-                                        [](const DataSetEntry &entry, int k) { return entry.key < k; });
-    return int(found - m_entries.constBegin());
+    const DataSetEntry *const first = constEntries();
+    const DataSetEntry *const found = std::lower_bound(first, first + size(), key,
+                                                       [](const DataSetEntry &entry, int k) { return entry.key < k; });
+    return int(found - first);
 }
 
 int DataMultiHash::count(int key) const
@@ -80,9 +66,9 @@ DataItem DataMultiHash::value(int key, const DataItem &defaultValue) const
 QList<DataItem> DataMultiHash::values() const
 {
     QList<DataItem> items;
-    items.reserve(m_entries.size());
-    for (const DataSetEntry &entry : m_entries)
-        items.append(entry.value);
+    items.reserve(size());
+    for (auto it = constBegin(); it != constEnd(); ++it)
+        items.append(*it);
     return items;
 }
 
@@ -97,18 +83,18 @@ QList<DataItem> DataMultiHash::values(int key) const
 QList<int> DataMultiHash::keys() const
 {
     QList<int> keys;
-    keys.reserve(m_entries.size());
-    for (const DataSetEntry &entry : m_entries)
-        keys.append(entry.key);
+    keys.reserve(size());
+    for (auto it = constBegin(); it != constEnd(); ++it)
+        keys.append(it.key());
     return keys;
 }
 
 QList<int> DataMultiHash::uniqueKeys() const
 {
     QList<int> keys;
-    for (const DataSetEntry &entry : m_entries) {
-        if (keys.isEmpty() || keys.constLast() != entry.key)
-            keys.append(entry.key);
+    for (auto it = constBegin(); it != constEnd(); ++it) {
+        if (keys.isEmpty() || keys.constLast() != it.key())
+            keys.append(it.key());
     }
     return keys;
 }
@@ -116,9 +102,10 @@ QList<int> DataMultiHash::uniqueKeys() const
 DataMultiHash::iterator DataMultiHash::insert(int key, const DataItem &item)
 {
     const int position = lowerBound(key);
-    m_entries.insert(position, {key, item});
+    Data &set = data();
+    set.entries.insert(set.entries.begin() + position, DataSetEntry(key, item));
     rebuildIndex();
-    return iterator(m_entries.begin() + position);
+    return iterator(entries() + position);
 }
 
 DataMultiHash::iterator DataMultiHash::replace(int key, const DataItem &item)
@@ -134,10 +121,11 @@ int DataMultiHash::remove(int key)
 {
     const int first = lowerBound(key);
     int last = first;
-    while (last < m_entries.size() && m_entries.at(last).key == key)
+    while (last < size() && constEntries()[last].key == key)
         ++last;
     if (last > first) {
-        m_entries.remove(first, last - first);
+        Data &set = data();
+        set.entries.erase(set.entries.begin() + first, set.entries.begin() + last);
         rebuildIndex();
     }
     return last - first;
@@ -145,29 +133,30 @@ int DataMultiHash::remove(int key)
 
 DataMultiHash::iterator DataMultiHash::erase(const_iterator position)
 {
-    const int index = int(position.entry() - m_entries.constBegin());
-    m_entries.remove(index);
+    const int index = int(position.entry() - constEntries());
+    Data &set = data();
+    set.entries.erase(set.entries.begin() + index);
     rebuildIndex();
-    return iterator(m_entries.begin() + index);
+    return iterator(entries() + index);
 }
 
 DataMultiHash::iterator DataMultiHash::find(int key)
 {
     const int position = firstOf(key);
-    return position < 0 ? end() : iterator(m_entries.begin() + position);
+    return position < 0 ? end() : iterator(entries() + position);
 }
 
 DataMultiHash::const_iterator DataMultiHash::constFind(int key) const
 {
     const int position = firstOf(key);
-    return position < 0 ? constEnd() : const_iterator(m_entries.constBegin() + position);
+    return position < 0 ? constEnd() : const_iterator(constEntries() + position);
 }
 
 bool operator==(const DataMultiHash &a, const DataMultiHash &b)
 {
-    if (a.m_entries.size() != b.m_entries.size())
+    if (a.size() != b.size())
         return false;
-    return std::equal(a.m_entries.constBegin(), a.m_entries.constEnd(), b.m_entries.constBegin(),
+    return std::equal(a.constEntries(), a.constEntries() + a.size(), b.constEntries(),
                       [](const DataSetEntry &x, const DataSetEntry &y) { return x.key == y.key && x.value == y.value; });
 }
 
@@ -183,10 +172,9 @@ DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b)
     while (x != a.constEnd() || y != b.constEnd()) {
         const bool takeB = y != b.constEnd() && (x == a.constEnd() || y.key() <= x.key());
         auto &from = takeB ? y : x;
-        result.m_entries.append({from.key(), *from});
+        result.appendInOrder(from.key(), [&from]() -> const DataItem & { return *from; });
         ++from;
     }
-    result.rebuildIndex();
     return result;
 }
 
