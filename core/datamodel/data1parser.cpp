@@ -183,25 +183,27 @@ QString latin1Text(ByteRange bytes)
     return text;
 }
 
-// Built whole: constructing the texts counts their references inline, where
-// assigning them calls into the library for every item.
+// Set member by member: GCC clears a braced item as a whole before filling it in.
+// The texts are copied through temporaries, whose copy counts the reference inline,
+// where assigning them directly calls into the library for every item.
 DataItem makeItem(int id, QString &&value, int index, R8800MeasurementApplication application,
                   const DataDescription &description, QObject *connection, const QString &address)
 {
-    return DataItem{id,
-                    description.dataType,
-                    application,
-                    index,
-                    std::move(value),
-                    description.name,
-                    description.unitCode,
-                    0,
-                    description.scaleMin,
-                    description.scaleMax,
-                    description.valueMin,
-                    description.valueMax,
-                    connection,
-                    address};
+    DataItem item;
+    item.id = id;
+    item.dataType = description.dataType;
+    item.measurementApplication = application;
+    item.index = index;
+    item.value = std::move(value);
+    item.name = QString(description.name);
+    item.unit = description.unitCode;
+    item.scaleMin = description.scaleMin;
+    item.scaleMax = description.scaleMax;
+    item.valueMin = description.valueMin;
+    item.valueMax = description.valueMax;
+    item.connection = connection;
+    item.address = QString(address);
+    return item;
 }
 
 // One line as read, before it becomes an item.

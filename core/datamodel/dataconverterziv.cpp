@@ -92,10 +92,11 @@ bool isReal(const QString &value)
     return ok;
 }
 
-void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
+// value stands for the item's own value where a derived value is written.
+void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item, const QString &value,
                        Applications applications)
 {
-    if (!contains(applications, item.measurementApplication) || !isReal(item.value))
+    if (!contains(applications, item.measurementApplication) || !isReal(value))
         return;
     const QString unit = zivUnit(item.unit);
     const QString average = zivAverage(item.averageSeconds);
@@ -103,7 +104,13 @@ void writeValueElement(XmlTextWriter &xml, const QString &element, const DataIte
         return;
     static const QString unitName = QStringLiteral("Unit");
     static const QString averageName = QStringLiteral("Average");
-    xml.writeTextElement(element, item.value, {{unitName, unit}, {averageName, average}});
+    xml.writeTextElement(element, value, {{unitName, unit}, {averageName, average}});
+}
+
+void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
+                       Applications applications)
+{
+    writeValueElement(xml, element, item, item.value, applications);
 }
 
 // Items of fixed ids are read in place: copying them into lists took a tenth of a document.
@@ -112,13 +119,6 @@ void writeValueElements(XmlTextWriter &xml, const QString &element, const DataMu
 {
     for (const int id : ids)
         forEachItemOf(data, id, [&](const DataItem &item) { writeValueElement(xml, element, item, applications); });
-}
-
-void writeValueElements(XmlTextWriter &xml, const QString &element, const QList<DataItem> &items,
-                        Applications applications)
-{
-    for (const DataItem &item : items)
-        writeValueElement(xml, element, item, applications);
 }
 
 // The ids of CO referenced in units other than mg/kWh.
@@ -179,15 +179,29 @@ void writeCoReferencedMgKwh(XmlTextWriter &xml, const QString &element, const Da
     });
 }
 
-// The derived items are made only where one of them could be written.
+// What o2AnnularGapDifferenceOf() gives, written without copying its items: nothing
+// when any item is no number, else each item with the difference as its value.
 void writeO2AnnularGapDifference(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
                                  Applications applications)
 {
     bool wanted = false;
-    for (const int id : ItemIds::o2AnnularGap)
-        forEachItemOf(data, id, [&](const DataItem &item) { wanted |= contains(applications, item.measurementApplication); });
-    if (wanted)
-        writeValueElements(xml, element, o2AnnularGapDifferenceOf(data), applications);
+    bool allNumbers = true;
+    for (const int id : ItemIds::o2AnnularGap) {
+        forEachItemOf(data, id, [&](const DataItem &item) {
+            wanted = wanted || contains(applications, item.measurementApplication);
+            bool ok = false;
+            item.value.toDouble(&ok);
+            allNumbers = allNumbers && ok;
+        });
+    }
+    if (!wanted || !allNumbers)
+        return;
+    for (const int id : ItemIds::o2AnnularGap) {
+        forEachItemOf(data, id, [&](const DataItem &item) {
+            if (contains(applications, item.measurementApplication))
+                writeValueElement(xml, element, item, o2AnnularGapDifferenceText(item.value.toDouble()), applications);
+        });
+    }
 }
 
 template<typename Take>

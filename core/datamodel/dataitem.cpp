@@ -29,14 +29,8 @@ void DataMultiHash::rebuildIndex()
     }
 }
 
-int DataMultiHash::firstOf(int key) const
+int DataMultiHash::searchFirstOf(int key) const
 {
-    if (!d)
-        return -1;
-    if (key >= 0 && key < indexedKeyLimit && isIndexed()) {
-        const quint16 first = d->firstByKey[size_t(key)];
-        return first == noKey ? -1 : int(first);
-    }
     const int position = lowerBound(key);
     return position < size() && constEntries()[position].key == key ? position : -1;
 }
@@ -144,12 +138,6 @@ DataMultiHash::iterator DataMultiHash::find(int key)
 {
     const int position = firstOf(key);
     return position < 0 ? end() : iterator(entries() + position);
-}
-
-DataMultiHash::const_iterator DataMultiHash::constFind(int key) const
-{
-    const int position = firstOf(key);
-    return position < 0 ? constEnd() : const_iterator(constEntries() + position);
 }
 
 bool operator==(const DataMultiHash &a, const DataMultiHash &b)

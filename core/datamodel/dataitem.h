@@ -144,7 +144,12 @@ public:
     // The newest item of key, or the end.
     iterator find(int key);
     const_iterator find(int key) const { return constFind(key); }
-    const_iterator constFind(int key) const;
+    // Inline, as readers look up a few dozen ids for every answer.
+    const_iterator constFind(int key) const
+    {
+        const int position = firstOf(key);
+        return position < 0 ? constEnd() : const_iterator(constEntries() + position);
+    }
 
     iterator begin() { return iterator(entries()); }
     iterator end() { return iterator(entries() + size()); }
@@ -197,7 +202,15 @@ private:
     // Where key's items start, or would start.
     int lowerBound(int key) const;
     // Where key's items start, or -1.
-    int firstOf(int key) const;
+    int firstOf(int key) const
+    {
+        if (key >= 0 && key < indexedKeyLimit && d && isIndexed()) {
+            const quint16 first = d->firstByKey[size_t(key)];
+            return first == noKey ? -1 : int(first);
+        }
+        return searchFirstOf(key);
+    }
+    int searchFirstOf(int key) const;
     void rebuildIndex();
 
     // Null for a set that never held an item.

@@ -62,9 +62,14 @@ QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data)
             return {};
         item.id = -1;
         item.name += QStringLiteral(" difference");
-        item.value = QString::number(21.0 - o2, 'f', 1);
+        item.value = o2AnnularGapDifferenceText(o2);
     }
     return items;
+}
+
+QString o2AnnularGapDifferenceText(double o2)
+{
+    return QString::number(21.0 - o2, 'f', 1);
 }
 
 QList<DataItem> StructuredDataModel::itemsOfIds(std::initializer_list<int> ids) const

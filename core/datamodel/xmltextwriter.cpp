@@ -1,6 +1,7 @@
 #include "xmltextwriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Telvix {
 
@@ -54,10 +55,21 @@ QChar *put(QChar *to, QLatin1String text)
     return to;
 }
 
+// Names and values are a few characters long: copied four at a time in place of a
+// library call, which cost more than the copy.
 QChar *put(QChar *to, const QString &text)
 {
-    std::copy(text.constData(), text.constData() + text.size(), to);
-    return to + text.size();
+    const QChar *from = text.constData();
+    int left = text.size();
+    for (; left >= 4; left -= 4, from += 4, to += 4)
+        std::memcpy(to, from, 4 * sizeof(QChar));
+    switch (left) {
+    case 3: *to++ = *from++; Q_FALLTHROUGH();
+    case 2: *to++ = *from++; Q_FALLTHROUGH();
+    case 1: *to++ = *from++; Q_FALLTHROUGH();
+    default: break;
+    }
+    return to;
 }
 
 QChar *putEscaped(QChar *to, const QString &text, bool inAttribute)
@@ -134,9 +146,11 @@ QChar *XmlTextWriter::startLine(QChar *to, int depth) const
 {
     if (to != m_output->constData())
         *to++ = QLatin1Char('\n');
-    const QChar *const lineStart = to;
-    for (const QChar *const end = lineStart + qMin(depth * indentWidth, maxIndent); to != end;)
-        *to++ = QLatin1Char(' ');
+    // One indentation step of four blanks is one store.
+    static_assert(indentWidth == 4, "an indentation step is four characters");
+    const QChar step[indentWidth] = {QLatin1Char(' '), QLatin1Char(' '), QLatin1Char(' '), QLatin1Char(' ')};
+    for (int level = qMin(depth, maxIndent / indentWidth); level > 0; --level, to += indentWidth)
+        std::memcpy(to, step, sizeof(step));
     return to;
 }
 
