@@ -87,6 +87,10 @@ bool isReal(const QString &value)
 {
     if (isPlainDecimal(value))
         return true;
+    // The parser's mark for a value the instrument could not give: frequent, never a
+    // number, and the general conversion's slowest answer.
+    if (value.size() == 4 && value == QLatin1String("----"))
+        return false;
     bool ok = false;
     value.toDouble(&ok);
     return ok;
