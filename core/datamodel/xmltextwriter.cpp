@@ -93,7 +93,6 @@ QChar *putEscaped(QChar *to, const QString &text, bool inAttribute)
 XmlTextWriter::XmlTextWriter(QString *output)
     : m_output(output)
 {
-    m_elements.reserve(8);
 }
 
 XmlTextWriter::~XmlTextWriter()
@@ -253,7 +252,7 @@ void XmlTextWriter::writeEndElement()
         return;
     }
     // Read in place: a copy of the element would count a reference on its name.
-    const OpenElement &element = m_elements.constLast();
+    const OpenElement &element = qAsConst(m_elements).last();
     QChar *to = room(4 + maxIndent + element.name.size());
     if (element.hasChildElements)
         to = startLine(to, m_elements.size() - 1);

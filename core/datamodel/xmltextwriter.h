@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QVector>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 
@@ -56,7 +56,8 @@ private:
     // the first write.
     QChar *m_cursor = nullptr;
     QChar *m_roomEnd = nullptr;
-    QVector<OpenElement> m_elements;
+    // A document nests a few levels deep: kept in the writer, without an allocation.
+    QVarLengthArray<OpenElement, 8> m_elements;
     bool m_startTagOpen = false;
 };
 
