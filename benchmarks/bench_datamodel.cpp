@@ -44,4 +44,20 @@ void BM_ParseAndWriteZivKoronta(benchmark::State &state)
 }
 BENCHMARK(BM_ParseAndWriteZivKoronta);
 
+// The document alone, from one parsed set: where the writing's time goes.
+void BM_WriteZivKoronta(benchmark::State &state)
+{
+    const QByteArray answer = korontaAnswer();
+    DataDescriptionTable table;
+    table.load();
+    const StructuredDataModel model(Data1Parser().parse(answer, data1Request(), table, nullptr, QString()));
+    for (auto _ : state) {
+        DataConverterZiv converter;
+        converter.setDataSource(&model);
+        benchmark::DoNotOptimize(converter.convertedData());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteZivKoronta);
+
 } // namespace

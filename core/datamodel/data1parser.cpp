@@ -3,7 +3,8 @@
 #include "datetimetext.h"
 
 #include <QDate>
-#include <QVector>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -70,7 +71,8 @@ bool isLatin1Space(char byte)
     return c == 0x85 || c == 0xa0;
 }
 
-ByteRange trimmed(ByteRange range)
+// Inline: called twice for every line, and a call cost about as much as the trimming.
+Q_ALWAYS_INLINE ByteRange trimmed(ByteRange range)
 {
     while (!range.isEmpty() && isLatin1Space(*range.begin))
         ++range.begin;
@@ -145,12 +147,35 @@ Line nextLine(ByteRange rest, bool crLf)
     return line;
 }
 
+bool equals(ByteRange bytes, std::string_view text)
+{
+    return size_t(bytes.size()) == text.size() && std::memcmp(bytes.begin, text.data(), text.size()) == 0;
+}
+
+// The values instruments send most often, as literals: they are shared without
+// allocating or counting references.
+QString commonValue(ByteRange bytes)
+{
+    if (equals(bytes, "0"))
+        return QStringLiteral("0");
+    if (equals(bytes, "0.0"))
+        return QStringLiteral("0.0");
+    if (equals(bytes, "----"))
+        return QStringLiteral("----");
+    return QString();
+}
+
 // Values are a few bytes long: widened here, where the library's conversion set up
 // more than it converted.
 QString latin1Text(ByteRange bytes)
 {
     if (bytes.isEmpty())
         return QString::fromLatin1(bytes.begin, 0);
+    if (bytes.size() <= 4) {
+        QString common = commonValue(bytes);
+        if (!common.isNull())
+            return common;
+    }
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *to = text.data();
     for (const char *c = bytes.begin; c != bytes.end; ++c)
@@ -158,26 +183,37 @@ QString latin1Text(ByteRange bytes)
     return text;
 }
 
-// Built whole: constructing the texts counts their references inline, where
-// assigning them calls into the library for every item.
+// Set member by member: GCC clears a braced item as a whole before filling it in.
+// The texts are copied through temporaries, whose copy counts the reference inline,
+// where assigning them directly calls into the library for every item.
 DataItem makeItem(int id, QString &&value, int index, R8800MeasurementApplication application,
                   const DataDescription &description, QObject *connection, const QString &address)
 {
-    return DataItem{id,
-                    description.dataType,
-                    application,
-                    index,
-                    std::move(value),
-                    description.name,
-                    description.unitCode,
-                    0,
-                    description.scaleMin,
-                    description.scaleMax,
-                    description.valueMin,
-                    description.valueMax,
-                    connection,
-                    address};
+    DataItem item;
+    item.id = id;
+    item.dataType = description.dataType;
+    item.measurementApplication = application;
+    item.index = index;
+    item.value = std::move(value);
+    item.name = QString(description.name);
+    item.unit = description.unitCode;
+    item.scaleMin = description.scaleMin;
+    item.scaleMax = description.scaleMax;
+    item.valueMin = description.valueMin;
+    item.valueMax = description.valueMax;
+    item.connection = connection;
+    item.address = QString(address);
+    return item;
 }
+
+// One line as read, before it becomes an item.
+struct ParsedLine
+{
+    int id;
+    int index;
+    R8800MeasurementApplication application;
+    QString value;
+};
 
 } // namespace
 
@@ -197,15 +233,19 @@ Data1Dialect detectDialect(const QByteArray &received, const QByteArray &written
 {
     if (written != data1Request())
         return Data1Dialect::None;
-    // Searched as plain bytes: every answer is searched three times, and a general
-    // substring search sets up more than it saves on a few kilobytes.
+    // Searched as plain bytes, for the model line's id once: a general substring search
+    // per model name set up more than it saved on a few kilobytes.
     const std::string_view answer(received.constData(), size_t(received.size()));
-    const auto contains = [&answer](std::string_view text) { return answer.find(text) != answer.npos; };
-    if (contains("80;VIRESCO NG") || contains("80;TORVANE NG"))
-        return Data1Dialect::LegacyLf;
-    if (contains("80;KORONTA ST"))
-        return Data1Dialect::LegacyCrLf;
-    return Data1Dialect::Current;
+    const std::string_view modelLine("80;");
+    bool legacyCrLf = false;
+    for (size_t at = answer.find(modelLine); at != answer.npos; at = answer.find(modelLine, at + 1)) {
+        const std::string_view model = answer.substr(at + modelLine.size());
+        const auto startsWith = [&model](std::string_view name) { return model.substr(0, name.size()) == name; };
+        if (startsWith("VIRESCO NG") || startsWith("TORVANE NG"))
+            return Data1Dialect::LegacyLf;
+        legacyCrLf = legacyCrLf || startsWith("KORONTA ST");
+    }
+    return legacyCrLf ? Data1Dialect::LegacyCrLf : Data1Dialect::Current;
 }
 
 DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &written,
@@ -219,9 +259,9 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
     const bool crLf = dialect != Data1Dialect::LegacyLf;
     const int separatorSize = crLf ? 2 : 1;
 
-    QVector<DataSetEntry> entries;
-    // Enough for a measurement; longer answers grow the block in place where they can.
-    entries.reserve(64);
+    // Lines are read into small records first and the items built once, in the set's
+    // order: sorting whole items moved every item's many members around.
+    QVarLengthArray<ParsedLine, 64> lines;
     R8800MeasurementApplication application = ApplicationUnknown;
     int index = 0;
     const char *lineStart = text.begin;
@@ -240,13 +280,29 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
         normalizeItem(id, value, dialect);
         if (id == 115)
             application = applicationFromText(value);
-        entries.append({id, makeItem(id, std::move(value), index, application, table.description(id),
-                                     connection, address)});
+        lines.append(ParsedLine{id, index, application, std::move(value)});
     }
-    // Sets may be kept by the thousand: a short answer gives its unused room back.
-    if (entries.capacity() > 2 * entries.size())
-        entries.squeeze();
-    DataMultiHash result = DataMultiHash::fromEntriesInOrder(std::move(entries));
+
+    // One number per line: the key's order in the high half, the reverse of the arrival
+    // in the low half, so that each key's newest item comes first.
+    const int count = lines.size();
+    QVarLengthArray<quint64, 64> order(count);
+    for (int i = 0; i < count; ++i) {
+        const quint32 keyOrder = quint32(lines[i].id) ^ 0x80000000u;
+        order[i] = (quint64(keyOrder) << 32) | quint32(~quint32(i));
+    }
+    std::sort(order.begin(), order.end());
+
+    // Made after the values, exactly as large as needed, each item built in its place.
+    DataMultiHash result;
+    result.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ParsedLine &line = lines[int(~quint32(order[i]))];
+        result.appendInOrder(line.id, [&]() {
+            return makeItem(line.id, std::move(line.value), line.index, line.application,
+                            table.description(line.id), connection, address);
+        });
+    }
     completeDataSet(result, dialect);
     assignAverageSeconds(result);
     return result;
@@ -281,7 +337,8 @@ void Data1Parser::normalizeItem(int &id, QString &value, Data1Dialect dialect) c
     }
     if (id == 241)
         value = normalizeModelName(value);
-    if (value == QLatin1String(invalidNumberText))
+    // The length first: every value passes here, and few have this one's.
+    if (value.size() == int(sizeof(invalidNumberText)) - 1 && value == QLatin1String(invalidNumberText))
         value = QStringLiteral("----");
     if (id == 78) {
         if (value == QLatin1String("Ja") || value == QLatin1String("Yes"))

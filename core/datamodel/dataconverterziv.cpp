@@ -4,9 +4,10 @@
 #include "xmltextwriter.h"
 
 #include <QCoreApplication>
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <bitset>
 
 namespace Telvix {
 
@@ -86,15 +87,20 @@ bool isReal(const QString &value)
 {
     if (isPlainDecimal(value))
         return true;
+    // The parser's mark for a value the instrument could not give: frequent, never a
+    // number, and the general conversion's slowest answer.
+    if (value.size() == 4 && value == QLatin1String("----"))
+        return false;
     bool ok = false;
     value.toDouble(&ok);
     return ok;
 }
 
-void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
+// value stands for the item's own value where a derived value is written.
+void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item, const QString &value,
                        Applications applications)
 {
-    if (!contains(applications, item.measurementApplication) || !isReal(item.value))
+    if (!contains(applications, item.measurementApplication) || !isReal(value))
         return;
     const QString unit = zivUnit(item.unit);
     const QString average = zivAverage(item.averageSeconds);
@@ -102,7 +108,13 @@ void writeValueElement(XmlTextWriter &xml, const QString &element, const DataIte
         return;
     static const QString unitName = QStringLiteral("Unit");
     static const QString averageName = QStringLiteral("Average");
-    xml.writeTextElement(element, item.value, {{unitName, unit}, {averageName, average}});
+    xml.writeTextElement(element, value, {{unitName, unit}, {averageName, average}});
+}
+
+void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
+                       Applications applications)
+{
+    writeValueElement(xml, element, item, item.value, applications);
 }
 
 // Items of fixed ids are read in place: copying them into lists took a tenth of a document.
@@ -113,19 +125,38 @@ void writeValueElements(XmlTextWriter &xml, const QString &element, const DataMu
         forEachItemOf(data, id, [&](const DataItem &item) { writeValueElement(xml, element, item, applications); });
 }
 
-void writeValueElements(XmlTextWriter &xml, const QString &element, const QList<DataItem> &items,
-                        Applications applications)
-{
-    for (const DataItem &item : items)
-        writeValueElement(xml, element, item, applications);
-}
-
 // The ids of CO referenced in units other than mg/kWh.
 const ItemIds::Set coReferencedOtherUnits = {58, 135, 136};
 
-QSet<int> coReferencedOtherUnitApplications(const DataMultiHash &data)
+// The measurement applications of some items; application numbers stay below 256,
+// so a set of bits does without the hash's allocation.
+class ApplicationSet
 {
-    QSet<int> applications;
+public:
+    void insert(int application)
+    {
+        if (isSmall(application))
+            m_small.set(size_t(application));
+        else if (!contains(application))
+            m_other.append(application);
+    }
+    bool contains(int application) const
+    {
+        if (isSmall(application))
+            return m_small.test(size_t(application));
+        return std::find(m_other.cbegin(), m_other.cend(), application) != m_other.cend();
+    }
+
+private:
+    static bool isSmall(int application) { return application >= 0 && application < 256; }
+
+    std::bitset<256> m_small;
+    QVarLengthArray<int, 4> m_other;
+};
+
+ApplicationSet coReferencedOtherUnitApplications(const DataMultiHash &data)
+{
+    ApplicationSet applications;
     for (const int id : coReferencedOtherUnits)
         forEachItemOf(data, id, [&](const DataItem &item) { applications.insert(item.measurementApplication); });
     return applications;
@@ -134,7 +165,7 @@ QSet<int> coReferencedOtherUnitApplications(const DataMultiHash &data)
 // What StructuredDataModel::coReferenced() and coReferencedMgKwh() give, written in
 // place of copying both lists for every document.
 void writeCoReferenced(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
-                       const QSet<int> &otherUnitApplications, Applications applications)
+                       const ApplicationSet &otherUnitApplications, Applications applications)
 {
     writeValueElements(xml, element, data, coReferencedOtherUnits, applications);
     forEachItemOf(data, 132, [&](const DataItem &item) {
@@ -144,7 +175,7 @@ void writeCoReferenced(XmlTextWriter &xml, const QString &element, const DataMul
 }
 
 void writeCoReferencedMgKwh(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
-                            const QSet<int> &otherUnitApplications, Applications applications)
+                            const ApplicationSet &otherUnitApplications, Applications applications)
 {
     forEachItemOf(data, 132, [&](const DataItem &item) {
         if (otherUnitApplications.contains(item.measurementApplication))
@@ -152,28 +183,66 @@ void writeCoReferencedMgKwh(XmlTextWriter &xml, const QString &element, const Da
     });
 }
 
-void writeDateAndTime(XmlTextWriter &xml, const StructuredDataModel &data)
+// What o2AnnularGapDifferenceOf() gives, written without copying its items: nothing
+// when any item is no number, else each item with the difference as its value.
+void writeO2AnnularGapDifference(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+                                 Applications applications)
 {
-    const QList<QDate> dates = data.dates();
-    if (!dates.isEmpty() && dates.first().isValid())
-        xml.writeTextElement(QStringLiteral("Date"), DateTimeText::isoDateText(dates.first()));
-    const QList<QTime> times = data.times();
-    if (!times.isEmpty() && times.first().isValid())
-        xml.writeTextElement(QStringLiteral("Time"), DateTimeText::isoTimeText(times.first()));
+    bool wanted = false;
+    bool allNumbers = true;
+    for (const int id : ItemIds::o2AnnularGap) {
+        forEachItemOf(data, id, [&](const DataItem &item) {
+            wanted = wanted || contains(applications, item.measurementApplication);
+            bool ok = false;
+            item.value.toDouble(&ok);
+            allNumbers = allNumbers && ok;
+        });
+    }
+    if (!wanted || !allNumbers)
+        return;
+    for (const int id : ItemIds::o2AnnularGap) {
+        forEachItemOf(data, id, [&](const DataItem &item) {
+            if (contains(applications, item.measurementApplication))
+                writeValueElement(xml, element, item, o2AnnularGapDifferenceText(item.value.toDouble()), applications);
+        });
+    }
 }
 
-void writeO2Reference(XmlTextWriter &xml, const StructuredDataModel &data)
+template<typename Take>
+void forEachItemOfIds(const DataMultiHash &data, ItemIds::Set ids, Take take)
 {
-    data.forEachItemOf(ItemIds::o2Reference, [&](const DataItem &item) {
+    for (const int id : ids)
+        forEachItemOf(data, id, take);
+}
+
+void writeDateAndTime(XmlTextWriter &xml, const DataMultiHash &data)
+{
+    const auto date = data.constFind(1);
+    if (date != data.constEnd()) {
+        const QDate measured = measurementDate(date->value);
+        if (measured.isValid())
+            xml.writeTextElement(QStringLiteral("Date"), DateTimeText::isoDateText(measured));
+    }
+    const auto time = data.constFind(2);
+    if (time != data.constEnd()) {
+        const QTime measured = DateTimeText::timeFromText(time->value);
+        if (measured.isValid())
+            xml.writeTextElement(QStringLiteral("Time"), DateTimeText::isoTimeText(measured));
+    }
+}
+
+void writeO2Reference(XmlTextWriter &xml, const DataMultiHash &data)
+{
+    forEachItemOfIds(data, ItemIds::o2Reference, [&](const DataItem &item) {
         if (contains(gasApplications, item.measurementApplication) && isReal(item.value)
             && item.unit == UnitVolPercent)
             xml.writeTextElement(QStringLiteral("O2Ref"), item.value);
     });
 }
 
-void writeOilDerivative(XmlTextWriter &xml, const StructuredDataModel &data)
+void writeOilDerivative(XmlTextWriter &xml, const DataMultiHash &data)
 {
-    data.forEachItemOf(ItemIds::oilResidue, [&](const DataItem &item) {
+    forEachItemOfIds(data, ItemIds::oilResidue, [&](const DataItem &item) {
         const bool flag = item.value == QLatin1String("true") || item.value == QLatin1String("false")
             || item.value == QLatin1String("1") || item.value == QLatin1String("0");
         if (contains(gasApplications, item.measurementApplication) && flag && item.unit == UnitNone)
@@ -181,9 +250,9 @@ void writeOilDerivative(XmlTextWriter &xml, const StructuredDataModel &data)
     });
 }
 
-void writeDuration(XmlTextWriter &xml, const StructuredDataModel &data)
+void writeDuration(XmlTextWriter &xml, const DataMultiHash &data)
 {
-    data.forEachItemOf(ItemIds::measurementTime, [&](const DataItem &item) {
+    forEachItemOfIds(data, ItemIds::measurementTime, [&](const DataItem &item) {
         const QTime duration = DateTimeText::minutesSecondsFromText(item.value);
         if (contains(gasApplications, item.measurementApplication) && duration.isValid()) {
             const int seconds = duration.minute() * 60 + duration.second();
@@ -223,8 +292,8 @@ QString DataConverterZiv::convertedData()
         writeErrorDocument(xml);
         return output;
     }
-    // The accessors read one snapshot, so a source whose data change meanwhile stays consistent.
-    const StructuredDataModel data(m_source->currentData());
+    // One snapshot, so a source whose data change meanwhile stays consistent.
+    const DataMultiHash data = m_source->currentData();
     m_hasError = false;
     m_errorText.clear();
     takeFuelAndApplications(data);
@@ -238,7 +307,7 @@ QString DataConverterZiv::measurementElements()
     QString output;
     if (!m_source)
         return output;
-    const StructuredDataModel data(m_source->currentData());
+    const DataMultiHash data = m_source->currentData();
     takeFuelAndApplications(data);
     output.reserve(documentRoom);
     XmlTextWriter xml(&output);
@@ -258,11 +327,12 @@ QStringList DataConverterZiv::fuelIds() const
     return ids;
 }
 
-void DataConverterZiv::takeFuelAndApplications(const StructuredDataModel &data)
+void DataConverterZiv::takeFuelAndApplications(const DataMultiHash &data)
 {
-    const QStringList fuels = data.fuels();
-    m_fuel = lookupFuel(fuels.isEmpty() ? QString() : fuels.first());
-    m_applications = data.measurementApplications();
+    // What the first of fuels() and all of measurementApplications() give.
+    m_fuel = lookupFuel(newestValueOf(data, 67));
+    m_applications.clear();
+    forEachItemOf(data, 115, [this](const DataItem &item) { m_applications.append(applicationFromText(item.value)); });
 }
 
 void DataConverterZiv::writeErrorDocument(XmlTextWriter &xml)
@@ -281,7 +351,7 @@ void DataConverterZiv::writeErrorDocument(XmlTextWriter &xml)
     xml.writeEndDocument();
 }
 
-void DataConverterZiv::writeDocument(XmlTextWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeDocument(XmlTextWriter &xml, const DataMultiHash &data) const
 {
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("SingleResult"));
@@ -290,9 +360,9 @@ void DataConverterZiv::writeDocument(XmlTextWriter &xml, const StructuredDataMod
     xml.writeTextElement(QStringLiteral("Version"), m_version);
 
     xml.writeStartElement(QStringLiteral("Instrument"));
-    xml.writeTextElement(QStringLiteral("Manufacturer"), data.manufacturer());
-    xml.writeTextElement(QStringLiteral("Type"), data.deviceType());
-    xml.writeTextElement(QStringLiteral("SerialNumber"), data.serialNumber());
+    xml.writeTextElement(QStringLiteral("Manufacturer"), newestValueOf(data, 240));
+    xml.writeTextElement(QStringLiteral("Type"), newestValueOf(data, 241));
+    xml.writeTextElement(QStringLiteral("SerialNumber"), newestValueOf(data, 248));
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("Fireplace"));
@@ -313,7 +383,7 @@ void DataConverterZiv::writeDocument(XmlTextWriter &xml, const StructuredDataMod
     xml.writeEndDocument();
 }
 
-void DataConverterZiv::writeMeasurements(XmlTextWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeMeasurements(XmlTextWriter &xml, const DataMultiHash &data) const
 {
     if (wantsOilGasMeasurement())
         writeOilGasMeasurement(xml, data);
@@ -344,15 +414,13 @@ bool DataConverterZiv::wantsSolidMeasurement() const
             || m_fuel.aggregate == QLatin1String("AGGR_SOLID_FOSSILE"));
 }
 
-void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const DataMultiHash &items) const
 {
     xml.writeStartElement(QStringLiteral("OilGasMeasurement"));
-    writeDateAndTime(xml, data);
-    writeO2Reference(xml, data);
+    writeDateAndTime(xml, items);
+    writeO2Reference(xml, items);
     const auto gas = gasApplications;
-    // One snapshot for all elements: each copy of the set counts a reference.
-    const DataMultiHash items = data.currentData();
-    const QSet<int> otherUnitApplications = coReferencedOtherUnitApplications(items);
+    const ApplicationSet otherUnitApplications = coReferencedOtherUnitApplications(items);
     writeValueElements(xml, QStringLiteral("O2"), items, ItemIds::o2, gas);
     writeValueElements(xml, QStringLiteral("Lambda"), items, ItemIds::excessAir, gas);
     writeValueElements(xml, QStringLiteral("CO2"), items, ItemIds::co2, gas);
@@ -376,25 +444,24 @@ void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const Structur
     writeValueElements(xml, QStringLiteral("O2_Exh"), items, ItemIds::o2, exhaustApplications);
     writeValueElements(xml, QStringLiteral("CO_Dil_Exh"), items, ItemIds::coCrossSection, exhaustApplications);
     writeCoReferenced(xml, QStringLiteral("CO_Norm_Exh"), items, otherUnitApplications, exhaustApplications);
-    writeValueElements(xml, QStringLiteral("O2_Diff_Ring"), data.o2AnnularGapDifference(), ringApplications);
+    writeO2AnnularGapDifference(xml, QStringLiteral("O2_Diff_Ring"), items, ringApplications);
     writeValueElements(xml, QStringLiteral("P_Ring"), items, ItemIds::draftAnnularGap, ringApplications);
     writeValueElements(xml, QStringLiteral("T_Ring"), items, ItemIds::temperatureAirAnnularGap, ringApplications);
     writeValueElements(xml, QStringLiteral("Soot_1"), items, ItemIds::smokeNumber1, gas);
     writeValueElements(xml, QStringLiteral("Soot_2"), items, ItemIds::smokeNumber2, gas);
     writeValueElements(xml, QStringLiteral("Soot_3"), items, ItemIds::smokeNumber3, gas);
-    writeOilDerivative(xml, data);
+    writeOilDerivative(xml, items);
     writeValueElements(xml, QStringLiteral("T_Boiler"), items, ItemIds::temperatureBoiler, gas);
     xml.writeEndElement();
 }
 
-void DataConverterZiv::writeSolidMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const
+void DataConverterZiv::writeSolidMeasurement(XmlTextWriter &xml, const DataMultiHash &items) const
 {
     xml.writeStartElement(QStringLiteral("SolidMeasurement"));
-    writeDateAndTime(xml, data);
-    writeO2Reference(xml, data);
-    writeDuration(xml, data);
+    writeDateAndTime(xml, items);
+    writeO2Reference(xml, items);
+    writeDuration(xml, items);
     const auto gas = gasApplications;
-    const DataMultiHash items = data.currentData();
     writeValueElements(xml, QStringLiteral("O2"), items, ItemIds::o2, gas);
     writeValueElements(xml, QStringLiteral("CO_Dil"), items, ItemIds::co, gas);
     writeValueElements(xml, QStringLiteral("CO_Norm"), items, ItemIds::coEmissionReferenced, gas);

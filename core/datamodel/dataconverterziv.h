@@ -39,12 +39,13 @@ public:
     QList<R8800MeasurementApplication> applications() const { return m_applications; }
 
 private:
-    void takeFuelAndApplications(const StructuredDataModel &data);
+    // All read one snapshot of the source's data: each copy of a set counts references.
+    void takeFuelAndApplications(const DataMultiHash &data);
     void writeErrorDocument(XmlTextWriter &xml);
-    void writeDocument(XmlTextWriter &xml, const StructuredDataModel &data) const;
-    void writeMeasurements(XmlTextWriter &xml, const StructuredDataModel &data) const;
-    void writeOilGasMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const;
-    void writeSolidMeasurement(XmlTextWriter &xml, const StructuredDataModel &data) const;
+    void writeDocument(XmlTextWriter &xml, const DataMultiHash &data) const;
+    void writeMeasurements(XmlTextWriter &xml, const DataMultiHash &data) const;
+    void writeOilGasMeasurement(XmlTextWriter &xml, const DataMultiHash &data) const;
+    void writeSolidMeasurement(XmlTextWriter &xml, const DataMultiHash &data) const;
     bool hasFlueGasApplication() const;
     bool wantsOilGasMeasurement() const;
     bool wantsSolidMeasurement() const;

@@ -1,7 +1,5 @@
 #include "dataitem.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 namespace Telvix {
@@ -16,78 +14,33 @@ bool operator==(const DataItem &a, const DataItem &b)
         && a.connection == b.connection && a.address == b.address;
 }
 
-DataMultiHash DataMultiHash::fromEntriesInOrder(QVector<DataSetEntry> &&entries)
-{
-    // Sorted as one number per entry: the key's order in the high half, the reverse of
-    // the arrival in the low half, so that each key's newest item comes first.
-    const int size = entries.size();
-    QVarLengthArray<quint64, 128> order(size);
-    for (int i = 0; i < size; ++i) {
-        const quint32 keyOrder = quint32(entries.at(i).key) ^ 0x80000000u;
-        order[i] = (quint64(keyOrder) << 32) | quint32(~quint32(i));
-    }
-    std::sort(order.begin(), order.end());
-    const auto sourceOf = [&order](int i) { return int(~quint32(order[i])); };
-
-    // Each entry moves once, along the cycles of the permutation; a moved entry's
-    // place in the order is marked by pointing it at itself.
-    DataSetEntry *const data = entries.data();
-    for (int start = 0; start < size; ++start) {
-        if (sourceOf(start) == start)
-            continue;
-        DataSetEntry held = std::move(data[start]);
-        int to = start;
-        for (int from = sourceOf(to); from != start; from = sourceOf(to)) {
-            data[to] = std::move(data[from]);
-            order[to] = quint32(~quint32(to));
-            to = from;
-        }
-        data[to] = std::move(held);
-        order[to] = quint32(~quint32(to));
-    }
-    DataMultiHash set;
-    set.m_entries = std::move(entries);
-    set.rebuildIndex();
-    return set;
-}
-
-namespace {
-
-constexpr int indexedKeyLimit = 256;
-constexpr quint16 noKey = 0xFFFF;
-
-} // namespace
-
 void DataMultiHash::rebuildIndex()
 {
-    if (m_entries.isEmpty() || m_entries.size() >= noKey) {
-        m_firstByKey.clear();
+    if (!d)
         return;
-    }
-    m_firstByKey.fill(noKey, indexedKeyLimit);
-    quint16 *const first = m_firstByKey.data();
-    for (int i = m_entries.size() - 1; i >= 0; --i) {
-        const int key = m_entries.at(i).key;
+    Data &set = data();
+    set.firstByKey.fill(noKey);
+    if (!isIndexed())
+        return;
+    for (int i = int(set.entries.size()) - 1; i >= 0; --i) {
+        const int key = set.entries[size_t(i)].key;
         if (key >= 0 && key < indexedKeyLimit)
-            first[key] = quint16(i);
+            set.firstByKey[size_t(key)] = quint16(i);
     }
 }
 
-int DataMultiHash::firstOf(int key) const
+int DataMultiHash::searchFirstOf(int key) const
 {
-    if (key >= 0 && key < indexedKeyLimit && !m_firstByKey.isEmpty()) {
-        const quint16 first = m_firstByKey.at(key);
-        return first == noKey ? -1 : int(first);
-    }
     const int position = lowerBound(key);
-    return position < m_entries.size() && m_entries.at(position).key == key ? position : -1;
+    return position < size() && constEntries()[position].key == key ? position : -1;
 }
 
 int DataMultiHash::lowerBound(int key) const
 {
-    const auto found = std::lower_bound(m_entries.constBegin(), m_entries.constEnd(), key,
-                                        [](const DataSetEntry &entry, int k) { return entry.key < k; });
-    return int(found - m_entries.constBegin());
+    const DataSetEntry *const first = constEntries();
+    const DataSetEntry *const found = std::lower_bound(first, first + size(), key,
+                                                       [](const DataSetEntry &entry, int k) { return entry.key < k; });
+    return int(found - first);
 }
 
 int DataMultiHash::count(int key) const
@@ -107,9 +60,9 @@ DataItem DataMultiHash::value(int key, const DataItem &defaultValue) const
 QList<DataItem> DataMultiHash::values() const
 {
     QList<DataItem> items;
-    items.reserve(m_entries.size());
-    for (const DataSetEntry &entry : m_entries)
-        items.append(entry.value);
+    items.reserve(size());
+    for (auto it = constBegin(); it != constEnd(); ++it)
+        items.append(*it);
     return items;
 }
 
@@ -124,18 +77,18 @@ QList<DataItem> DataMultiHash::values(int key) const
 QList<int> DataMultiHash::keys() const
 {
     QList<int> keys;
-    keys.reserve(m_entries.size());
-    for (const DataSetEntry &entry : m_entries)
-        keys.append(entry.key);
+    keys.reserve(size());
+    for (auto it = constBegin(); it != constEnd(); ++it)
+        keys.append(it.key());
     return keys;
 }
 
 QList<int> DataMultiHash::uniqueKeys() const
 {
     QList<int> keys;
-    for (const DataSetEntry &entry : m_entries) {
-        if (keys.isEmpty() || keys.constLast() != entry.key)
-            keys.append(entry.key);
+    for (auto it = constBegin(); it != constEnd(); ++it) {
+        if (keys.isEmpty() || keys.constLast() != it.key())
+            keys.append(it.key());
     }
     return keys;
 }
@@ -143,9 +96,10 @@ QList<int> DataMultiHash::uniqueKeys() const
 DataMultiHash::iterator DataMultiHash::insert(int key, const DataItem &item)
 {
     const int position = lowerBound(key);
-    m_entries.insert(position, {key, item});
+    Data &set = data();
+    set.entries.insert(set.entries.begin() + position, DataSetEntry(key, item));
     rebuildIndex();
-    return iterator(m_entries.begin() + position);
+    return iterator(entries() + position);
 }
 
 DataMultiHash::iterator DataMultiHash::replace(int key, const DataItem &item)
@@ -161,10 +115,11 @@ int DataMultiHash::remove(int key)
 {
     const int first = lowerBound(key);
     int last = first;
-    while (last < m_entries.size() && m_entries.at(last).key == key)
+    while (last < size() && constEntries()[last].key == key)
         ++last;
     if (last > first) {
-        m_entries.remove(first, last - first);
+        Data &set = data();
+        set.entries.erase(set.entries.begin() + first, set.entries.begin() + last);
         rebuildIndex();
     }
     return last - first;
@@ -172,29 +127,24 @@ int DataMultiHash::remove(int key)
 
 DataMultiHash::iterator DataMultiHash::erase(const_iterator position)
 {
-    const int index = int(position.entry() - m_entries.constBegin());
-    m_entries.remove(index);
+    const int index = int(position.entry() - constEntries());
+    Data &set = data();
+    set.entries.erase(set.entries.begin() + index);
     rebuildIndex();
-    return iterator(m_entries.begin() + index);
+    return iterator(entries() + index);
 }
 
 DataMultiHash::iterator DataMultiHash::find(int key)
 {
     const int position = firstOf(key);
-    return position < 0 ? end() : iterator(m_entries.begin() + position);
-}
-
-DataMultiHash::const_iterator DataMultiHash::constFind(int key) const
-{
-    const int position = firstOf(key);
-    return position < 0 ? constEnd() : const_iterator(m_entries.constBegin() + position);
+    return position < 0 ? end() : iterator(entries() + position);
 }
 
 bool operator==(const DataMultiHash &a, const DataMultiHash &b)
 {
-    if (a.m_entries.size() != b.m_entries.size())
+    if (a.size() != b.size())
         return false;
-    return std::equal(a.m_entries.constBegin(), a.m_entries.constEnd(), b.m_entries.constBegin(),
+    return std::equal(a.constEntries(), a.constEntries() + a.size(), b.constEntries(),
                       [](const DataSetEntry &x, const DataSetEntry &y) { return x.key == y.key && x.value == y.value; });
 }
 
@@ -210,10 +160,9 @@ DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b)
     while (x != a.constEnd() || y != b.constEnd()) {
         const bool takeB = y != b.constEnd() && (x == a.constEnd() || y.key() <= x.key());
         auto &from = takeB ? y : x;
-        result.m_entries.append({from.key(), *from});
+        result.appendInOrder(from.key(), [&from]() -> const DataItem & { return *from; });
         ++from;
     }
-    result.rebuildIndex();
     return result;
 }
 

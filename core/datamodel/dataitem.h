@@ -6,9 +6,13 @@
 #include <QMetaType>
 #include <QVector>
 #include <QObject>
+#include <QSharedData>
 #include <QString>
 
+#include <array>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace Telvix {
 
@@ -44,27 +48,25 @@ namespace Telvix {
 
 struct DataSetEntry
 {
+    DataSetEntry(int entryKey, const DataItem &item) : key(entryKey), value(item) {}
+    // Builds the item in its place from what make returns.
+    template<typename Make, typename = decltype(std::declval<Make &>()())>
+    DataSetEntry(int entryKey, Make &&make) : key(entryKey), value(make()) {}
+
     int key = 0;
     DataItem value;
 };
-
-} // namespace Telvix
-
-Q_DECLARE_TYPEINFO(Telvix::DataSetEntry, Q_MOVABLE_TYPE);
-
-namespace Telvix {
 
 // The data set of one answer: several items per id, each id's items newest first
 // (insert puts a new item before the older ones of its key). It reads like
 // QMultiHash<int, DataItem>, but keeps its items in one block ordered by key: a set
 // is built for every answer and read a few dozen times, and one block costs one
-// allocation where a hash costs one per item; copies share the block until written.
+// allocation where a hash costs one per item; copies share the block and its index
+// until written, and a copy counts one reference.
 // Iteration goes by ascending key, each key's items newest first.
 class DataMultiHash
 {
-    using Entries = QVector<DataSetEntry>;
-
-    template<typename EntryIterator, typename Item>
+    template<typename Entry, typename Item>
     class Iterator
     {
     public:
@@ -75,10 +77,10 @@ class DataMultiHash
         using reference = Item &;
 
         Iterator() = default;
-        explicit Iterator(EntryIterator entry) : m_entry(entry) {}
+        explicit Iterator(Entry *entry) : m_entry(entry) {}
         // A mutable iterator also reads as a constant one.
-        template<typename OtherEntryIterator, typename OtherItem>
-        Iterator(const Iterator<OtherEntryIterator, OtherItem> &other) : m_entry(other.entry()) {}
+        template<typename OtherEntry, typename OtherItem>
+        Iterator(const Iterator<OtherEntry, OtherItem> &other) : m_entry(other.entry()) {}
 
         int key() const { return m_entry->key; }
         Item &value() const { return m_entry->value; }
@@ -90,10 +92,10 @@ class DataMultiHash
         Iterator operator--(int) { Iterator old = *this; --m_entry; return old; }
         friend bool operator==(const Iterator &a, const Iterator &b) { return a.m_entry == b.m_entry; }
         friend bool operator!=(const Iterator &a, const Iterator &b) { return a.m_entry != b.m_entry; }
-        EntryIterator entry() const { return m_entry; }
+        Entry *entry() const { return m_entry; }
 
     private:
-        EntryIterator m_entry{};
+        Entry *m_entry = nullptr;
     };
 
 public:
@@ -101,25 +103,28 @@ public:
     using mapped_type = DataItem;
     using value_type = DataItem;
     using size_type = int;
-    using iterator = Iterator<Entries::iterator, DataItem>;
-    using const_iterator = Iterator<Entries::const_iterator, const DataItem>;
+    using iterator = Iterator<DataSetEntry, DataItem>;
+    using const_iterator = Iterator<const DataSetEntry, const DataItem>;
 
     DataMultiHash() = default;
 
-    // Takes entries in the order they came, oldest first: one sort in place of an
-    // insertion per item.
-    static DataMultiHash fromEntriesInOrder(QVector<DataSetEntry> &&entries);
+    int size() const { return d ? int(d->entries.size()) : 0; }
+    int count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    bool empty() const { return isEmpty(); }
+    void clear() { d = QSharedDataPointer<Data>(); }
+    void reserve(int size) { data().entries.reserve(size_t(qMax(size, 0))); }
 
-    int size() const { return m_entries.size(); }
-    int count() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    bool empty() const { return m_entries.isEmpty(); }
-    void clear()
+    // Adds an item after all others, built in its place from what make returns; for
+    // building a set in its order: key at least the last key, each key's newest first.
+    template<typename Make>
+    void appendInOrder(int key, Make &&make)
     {
-        m_entries.clear();
-        m_firstByKey.clear();
+        Data &set = data();
+        Q_ASSERT(set.entries.empty() || set.entries.back().key <= key);
+        set.entries.emplace_back(key, std::forward<Make>(make));
+        indexAppended(set);
     }
-    void reserve(int size) { m_entries.reserve(size); }
 
     int count(int key) const;
     bool contains(int key) const { return constFind(key) != constEnd(); }
@@ -139,16 +144,21 @@ public:
     // The newest item of key, or the end.
     iterator find(int key);
     const_iterator find(int key) const { return constFind(key); }
-    const_iterator constFind(int key) const;
+    // Inline, as readers look up a few dozen ids for every answer.
+    const_iterator constFind(int key) const
+    {
+        const int position = firstOf(key);
+        return position < 0 ? constEnd() : const_iterator(constEntries() + position);
+    }
 
-    iterator begin() { return iterator(m_entries.begin()); }
-    iterator end() { return iterator(m_entries.end()); }
+    iterator begin() { return iterator(entries()); }
+    iterator end() { return iterator(entries() + size()); }
     const_iterator begin() const { return constBegin(); }
     const_iterator end() const { return constEnd(); }
     const_iterator cbegin() const { return constBegin(); }
     const_iterator cend() const { return constEnd(); }
-    const_iterator constBegin() const { return const_iterator(m_entries.constBegin()); }
-    const_iterator constEnd() const { return const_iterator(m_entries.constEnd()); }
+    const_iterator constBegin() const { return const_iterator(constEntries()); }
+    const_iterator constEnd() const { return const_iterator(constEntries() + size()); }
 
     // Equal when both hold the same items under the same keys, each key's in the same order.
     friend bool operator==(const DataMultiHash &a, const DataMultiHash &b);
@@ -157,17 +167,54 @@ public:
 private:
     friend DataMultiHash unite(const DataMultiHash &a, const DataMultiHash &b);
 
+    static constexpr int indexedKeyLimit = 256;
+    static constexpr quint16 noKey = 0xFFFF;
+
+    struct Data : QSharedData
+    {
+        Data() { firstByKey.fill(noKey); }
+
+        std::vector<DataSetEntry> entries;
+        // Where the items of each small key start (noKey where it has none), kept with
+        // every change: readers look up dozens of ids per answer, most of them small
+        // and many absent. Not used for sets too large to index this way.
+        std::array<quint16, indexedKeyLimit> firstByKey;
+    };
+
+    // The set's own data, made or unshared first.
+    Data &data()
+    {
+        if (!d)
+            d = new Data;
+        return *d;
+    }
+    DataSetEntry *entries() { return d ? d->entries.data() : nullptr; }
+    const DataSetEntry *constEntries() const { return d ? d->entries.data() : nullptr; }
+    bool isIndexed() const { return size() < noKey; }
+    void indexAppended(Data &set)
+    {
+        const int last = int(set.entries.size()) - 1;
+        const int key = set.entries.back().key;
+        if (last < noKey && key >= 0 && key < indexedKeyLimit && set.firstByKey[size_t(key)] == noKey)
+            set.firstByKey[size_t(key)] = quint16(last);
+    }
+
     // Where key's items start, or would start.
     int lowerBound(int key) const;
     // Where key's items start, or -1.
-    int firstOf(int key) const;
+    int firstOf(int key) const
+    {
+        if (key >= 0 && key < indexedKeyLimit && d && isIndexed()) {
+            const quint16 first = d->firstByKey[size_t(key)];
+            return first == noKey ? -1 : int(first);
+        }
+        return searchFirstOf(key);
+    }
+    int searchFirstOf(int key) const;
     void rebuildIndex();
 
-    Entries m_entries;
-    // Where the items of each small key start (noKey where it has none), filled after
-    // every change: readers look up dozens of ids per answer, most of them small and
-    // many absent. Empty for an empty set and for sets too large to index this way.
-    QVector<quint16> m_firstByKey;
+    // Null for a set that never held an item.
+    QSharedDataPointer<Data> d;
 };
 
 // A copy of a with all items of b inserted so that b's items of an id keep their

@@ -8,52 +8,65 @@ namespace {
 
 struct FuelRow
 {
-    std::array<const char *, 3> keys; // upper case, UTF-8; unused places are null
-    const char *fuelId;
-    const char *name;
-    const char *aggregate;
-    const char *co2Max;
+    std::array<QString, 3> keys; // upper case; unused places are null
+    FuelDescription description;
 };
 
-const FuelRow fuelRows[] = {
-    {{"HEIZÖL", "HEIZÖL EL", "NO. 2 OIL"}, "FUEL_LIGHT_OIL", "Heizöl", "AGGR_LIQUID", "15.4"},
-    {{"ERDGAS", "NATURAL GAS"}, "FUEL_NAT_GAS", "Erdgas", "AGGR_GAS", "11.8"},
-    {{"FLÜSSIGGAS", "PROPANE"}, "FUEL_PROPANE", "Flüssiggas", "AGGR_GAS", "14.1"},
-    {{"HEIZÖL L", "OIL L"}, "FUEL_OTHER", "Heizöl L", "AGGR_LIQUID", "15.8"},
-    {{"HEIZÖL M", "NO.6 OIL"}, "FUEL_OTHER", "Heizöl M", "AGGR_LIQUID", "16"},
-    {{"HEIZÖL S", "NO.4 OIL"}, "FUEL_HEAVY_OIL", "Heizöl S", "AGGR_LIQUID", "16.4"},
-    {{"PELLETS"}, "FUEL_PELLETS", "Pellets", "AGGR_SOLID_BIO", "20.3"},
-    {{"TESTGAS"}, "FUEL_OTHER", "Testgas", "AGGR_GAS", "0"},
-    {{"HOLZ", "WOOD(17%)"}, "FUEL_WOOD", "Holz", "AGGR_SOLID_BIO", "20.4"},
-    {{"BRIKETT", "BRIQUETTE"}, "FUEL_BRIQUETTES", "Brikett", "AGGR_SOLID_FOSSILE", "17.2"},
-    {{"BRAUNKOHLE", "BROWN COAL"}, "FUEL_BROWN_COAL", "Braunkohle", "AGGR_SOLID_FOSSILE", "17.2"},
-    {{"STEINKOHLE", "HARD COAL"}, "FUEL_HARD_COAL", "Steinkohle", "AGGR_SOLID_FOSSILE", "18.5"},
-    {{"KOKS", "COKE"}, "FUEL_OTHER", "Koks", "AGGR_SOLID_FOSSILE", "18.5"},
-};
+FuelRow row(std::array<QString, 3> keys, QString fuelId, QString name, QString aggregate, QString co2Max)
+{
+    return {std::move(keys), {true, std::move(fuelId), std::move(name), std::move(aggregate), std::move(co2Max)}};
+}
+
+// Literal texts: every record looks its fuel up, and literals are copied without
+// counting references or allocating.
+const std::array<FuelRow, 13> &fuelRows()
+{
+    static const std::array<FuelRow, 13> rows = {
+        row({QStringLiteral(u"HEIZÖL"), QStringLiteral(u"HEIZÖL EL"), QStringLiteral("NO. 2 OIL")},
+            QStringLiteral("FUEL_LIGHT_OIL"), QStringLiteral(u"Heizöl"), QStringLiteral("AGGR_LIQUID"),
+            QStringLiteral("15.4")),
+        row({QStringLiteral("ERDGAS"), QStringLiteral("NATURAL GAS")}, QStringLiteral("FUEL_NAT_GAS"),
+            QStringLiteral("Erdgas"), QStringLiteral("AGGR_GAS"), QStringLiteral("11.8")),
+        row({QStringLiteral(u"FLÜSSIGGAS"), QStringLiteral("PROPANE")}, QStringLiteral("FUEL_PROPANE"),
+            QStringLiteral(u"Flüssiggas"), QStringLiteral("AGGR_GAS"), QStringLiteral("14.1")),
+        row({QStringLiteral(u"HEIZÖL L"), QStringLiteral("OIL L")}, QStringLiteral("FUEL_OTHER"),
+            QStringLiteral(u"Heizöl L"), QStringLiteral("AGGR_LIQUID"), QStringLiteral("15.8")),
+        row({QStringLiteral(u"HEIZÖL M"), QStringLiteral("NO.6 OIL")}, QStringLiteral("FUEL_OTHER"),
+            QStringLiteral(u"Heizöl M"), QStringLiteral("AGGR_LIQUID"), QStringLiteral("16")),
+        row({QStringLiteral(u"HEIZÖL S"), QStringLiteral("NO.4 OIL")}, QStringLiteral("FUEL_HEAVY_OIL"),
+            QStringLiteral(u"Heizöl S"), QStringLiteral("AGGR_LIQUID"), QStringLiteral("16.4")),
+        row({QStringLiteral("PELLETS")}, QStringLiteral("FUEL_PELLETS"), QStringLiteral("Pellets"),
+            QStringLiteral("AGGR_SOLID_BIO"), QStringLiteral("20.3")),
+        row({QStringLiteral("TESTGAS")}, QStringLiteral("FUEL_OTHER"), QStringLiteral("Testgas"),
+            QStringLiteral("AGGR_GAS"), QStringLiteral("0")),
+        row({QStringLiteral("HOLZ"), QStringLiteral("WOOD(17%)")}, QStringLiteral("FUEL_WOOD"),
+            QStringLiteral("Holz"), QStringLiteral("AGGR_SOLID_BIO"), QStringLiteral("20.4")),
+        row({QStringLiteral("BRIKETT"), QStringLiteral("BRIQUETTE")}, QStringLiteral("FUEL_BRIQUETTES"),
+            QStringLiteral("Brikett"), QStringLiteral("AGGR_SOLID_FOSSILE"), QStringLiteral("17.2")),
+        row({QStringLiteral("BRAUNKOHLE"), QStringLiteral("BROWN COAL")}, QStringLiteral("FUEL_BROWN_COAL"),
+            QStringLiteral("Braunkohle"), QStringLiteral("AGGR_SOLID_FOSSILE"), QStringLiteral("17.2")),
+        row({QStringLiteral("STEINKOHLE"), QStringLiteral("HARD COAL")}, QStringLiteral("FUEL_HARD_COAL"),
+            QStringLiteral("Steinkohle"), QStringLiteral("AGGR_SOLID_FOSSILE"), QStringLiteral("18.5")),
+        row({QStringLiteral("KOKS"), QStringLiteral("COKE")}, QStringLiteral("FUEL_OTHER"), QStringLiteral("Koks"),
+            QStringLiteral("AGGR_SOLID_FOSSILE"), QStringLiteral("18.5")),
+    };
+    return rows;
+}
 
 } // namespace
 
 FuelDescription lookupFuel(const QString &fuelText)
 {
-    FuelDescription result;
     if (fuelText.isEmpty())
-        return result;
-    // Compared as UTF-8 bytes: every record looks its fuel up, and a text made from
-    // each row key would cost an allocation per comparison.
-    const QByteArray key = fuelText.toUpper().toUtf8();
-    for (const FuelRow &row : fuelRows) {
-        for (const char *rowKey : row.keys) {
-            if (rowKey && key.size() == int(qstrlen(rowKey)) && key == rowKey) {
-                result.found = true;
-                result.fuelId = QString::fromLatin1(row.fuelId);
-                result.name = QString::fromUtf8(row.name);
-                result.aggregate = QString::fromLatin1(row.aggregate);
-                result.co2Max = QString::fromLatin1(row.co2Max);
-                return result;
-            }
+        return {};
+    const QString key = fuelText.toUpper();
+    for (const FuelRow &row : fuelRows()) {
+        for (const QString &rowKey : row.keys) {
+            if (!rowKey.isNull() && key == rowKey)
+                return row.description;
         }
     }
-    return result;
+    return {};
 }
 
 } // namespace Telvix

@@ -39,11 +39,37 @@ QList<DataItem> mgPerKwhItems(const DataMultiHash &data, const QSet<int> &applic
 
 } // namespace
 
-QString StructuredDataModel::newestValue(int id) const
+QString newestValueOf(const DataMultiHash &data, int id)
 {
-    const DataMultiHash data = currentData();
     const auto newest = data.constFind(id);
     return newest == data.constEnd() ? QString() : newest->value;
+}
+
+QDate measurementDate(const QString &value)
+{
+    // Two-digit years read as 19xx; the instruments were built this century.
+    const QDate date = DateTimeText::dateFromShortYear(value);
+    return date.isValid() ? date.addYears(100) : QDate();
+}
+
+QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data)
+{
+    QList<DataItem> items = collect(data, ItemIds::o2AnnularGap);
+    for (DataItem &item : items) {
+        bool ok = false;
+        const double o2 = item.value.toDouble(&ok);
+        if (!ok)
+            return {};
+        item.id = -1;
+        item.name += QStringLiteral(" difference");
+        item.value = o2AnnularGapDifferenceText(o2);
+    }
+    return items;
+}
+
+QString o2AnnularGapDifferenceText(double o2)
+{
+    return QString::number(21.0 - o2, 'f', 1);
 }
 
 QList<DataItem> StructuredDataModel::itemsOfIds(std::initializer_list<int> ids) const
@@ -51,11 +77,11 @@ QList<DataItem> StructuredDataModel::itemsOfIds(std::initializer_list<int> ids) 
     return collect(currentData(), ids);
 }
 
-QString StructuredDataModel::manufacturer() const { return newestValue(240); }
-QString StructuredDataModel::deviceType() const { return newestValue(241); }
-QString StructuredDataModel::firmwareVersion() const { return newestValue(242); }
-QString StructuredDataModel::firmwareReleaseDate() const { return newestValue(243); }
-QString StructuredDataModel::serialNumber() const { return newestValue(248); }
+QString StructuredDataModel::manufacturer() const { return newestValueOf(currentData(), 240); }
+QString StructuredDataModel::deviceType() const { return newestValueOf(currentData(), 241); }
+QString StructuredDataModel::firmwareVersion() const { return newestValueOf(currentData(), 242); }
+QString StructuredDataModel::firmwareReleaseDate() const { return newestValueOf(currentData(), 243); }
+QString StructuredDataModel::serialNumber() const { return newestValueOf(currentData(), 248); }
 
 QList<R8800MeasurementApplication> StructuredDataModel::measurementApplications() const
 {
@@ -68,11 +94,7 @@ QList<R8800MeasurementApplication> StructuredDataModel::measurementApplications(
 QList<QDate> StructuredDataModel::dates() const
 {
     QList<QDate> dates;
-    Telvix::forEachItemOf(currentData(), 1, [&](const DataItem &item) {
-        // Two-digit years read as 19xx; the instruments were built this century.
-        const QDate date = DateTimeText::dateFromShortYear(item.value);
-        dates.append(date.isValid() ? date.addYears(100) : QDate());
-    });
+    Telvix::forEachItemOf(currentData(), 1, [&](const DataItem &item) { dates.append(measurementDate(item.value)); });
     return dates;
 }
 
@@ -155,17 +177,7 @@ QList<DataItem> StructuredDataModel::coReferencedMgKwh() const
 
 QList<DataItem> StructuredDataModel::o2AnnularGapDifference() const
 {
-    QList<DataItem> items = o2AnnularGap();
-    for (DataItem &item : items) {
-        bool ok = false;
-        const double o2 = item.value.toDouble(&ok);
-        if (!ok)
-            return {};
-        item.id = -1;
-        item.name += QStringLiteral(" difference");
-        item.value = QString::number(21.0 - o2, 'f', 1);
-    }
-    return items;
+    return o2AnnularGapDifferenceOf(currentData());
 }
 
 } // namespace Telvix

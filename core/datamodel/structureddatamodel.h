@@ -64,6 +64,17 @@ inline const Set temperatureAirAnnularGap = {149};
 inline const Set volumeFlow = {117, 130, 133, 160, 161, 162, 163, 164, 165};
 } // namespace ItemIds
 
+// What the accessors below read, for readers that hold the data set themselves and
+// would otherwise copy it for every accessor.
+// The text of id's newest item, or a null text.
+QString newestValueOf(const DataMultiHash &data, int id);
+// A date item's value as a date (two-digit years in this century), or an invalid date.
+QDate measurementDate(const QString &value);
+// O2 in the annular gap as the difference to air, or nothing when any item is no number.
+QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data);
+// The value text of such a difference item for the gap's O2 value.
+QString o2AnnularGapDifferenceText(double o2);
+
 // Typed read accessors over one data set. Classes that keep their data elsewhere
 // (the live data model, an instrument's combined data) override currentData().
 class StructuredDataModel
@@ -154,7 +165,6 @@ public:
     }
 
 private:
-    QString newestValue(int id) const;
     QList<DataItem> itemsOfIds(std::initializer_list<int> ids) const;
 
     DataMultiHash m_data;

@@ -122,10 +122,32 @@ MeasurementUnit unitFromNumberText(const QString &text)
     return MeasurementUnit(number);
 }
 
+namespace {
+
+// A short run of plain digits, which nearly every application text is, or -1.
+int shortDigitsValue(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return -1;
+    int number = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        number = number * 10 + (c.unicode() - '0');
+    }
+    return number;
+}
+
+} // namespace
+
 R8800MeasurementApplication applicationFromText(const QString &text)
 {
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
+    // Read once or twice for every measurement block: plain digits need no trimming
+    // and no general conversion.
+    bool ok = true;
+    int number = shortDigitsValue(text);
+    if (number < 0)
+        number = text.trimmed().toInt(&ok);
     if (!ok)
         return ApplicationUnknown;
     if ((number >= 0 && number < ApplicationUnknown) || number == ApplicationExternalSensor)

@@ -1,6 +1,7 @@
 #include "xmltextwriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Telvix {
 
@@ -54,10 +55,21 @@ QChar *put(QChar *to, QLatin1String text)
     return to;
 }
 
+// Names and values are a few characters long: copied four at a time in place of a
+// library call, which cost more than the copy.
 QChar *put(QChar *to, const QString &text)
 {
-    std::copy(text.constData(), text.constData() + text.size(), to);
-    return to + text.size();
+    const QChar *from = text.constData();
+    int left = text.size();
+    for (; left >= 4; left -= 4, from += 4, to += 4)
+        std::memcpy(to, from, 4 * sizeof(QChar));
+    switch (left) {
+    case 3: *to++ = *from++; Q_FALLTHROUGH();
+    case 2: *to++ = *from++; Q_FALLTHROUGH();
+    case 1: *to++ = *from++; Q_FALLTHROUGH();
+    default: break;
+    }
+    return to;
 }
 
 QChar *putEscaped(QChar *to, const QString &text, bool inAttribute)
@@ -81,21 +93,43 @@ QChar *putEscaped(QChar *to, const QString &text, bool inAttribute)
 XmlTextWriter::XmlTextWriter(QString *output)
     : m_output(output)
 {
-    m_elements.reserve(8);
 }
 
-// Every call writes through one cursor into room made at once: appending piece by
-// piece called into the library for every bracket, name and quote.
+XmlTextWriter::~XmlTextWriter()
+{
+    settleOutput();
+}
+
+// Every call writes through one cursor into room made at once, and the text's size
+// is set only when a document or an outermost element is complete: sizing the text
+// for every call cost more than writing most elements.
 QChar *XmlTextWriter::room(int most)
 {
-    const int used = m_output->size();
-    m_output->resize(used + most);
-    return m_output->data() + used;
+    if (m_cursor && m_roomEnd - m_cursor >= most)
+        return m_cursor;
+    const int used = m_cursor ? int(m_cursor - m_output->constData()) : m_output->size();
+    // The room the caller reserved is taken whole; beyond it the text grows by half.
+    const int size = qMax(qMax(used + most, m_output->capacity()), used + used / 2);
+    m_output->resize(size);
+    m_cursor = m_output->data() + used;
+    m_roomEnd = m_output->data() + size;
+    return m_cursor;
 }
 
-void XmlTextWriter::commit(const QChar *end)
+void XmlTextWriter::commit(QChar *end)
 {
-    m_output->resize(int(end - m_output->constData()));
+    m_cursor = end;
+    if (m_elements.isEmpty())
+        settleOutput();
+}
+
+void XmlTextWriter::settleOutput()
+{
+    if (!m_cursor)
+        return;
+    m_output->resize(int(m_cursor - m_output->constData()));
+    m_cursor = nullptr;
+    m_roomEnd = nullptr;
 }
 
 QChar *XmlTextWriter::closeStartTag(QChar *to)
@@ -111,9 +145,11 @@ QChar *XmlTextWriter::startLine(QChar *to, int depth) const
 {
     if (to != m_output->constData())
         *to++ = QLatin1Char('\n');
-    const QChar *const lineStart = to;
-    for (const QChar *const end = lineStart + qMin(depth * indentWidth, maxIndent); to != end;)
-        *to++ = QLatin1Char(' ');
+    // One indentation step of four blanks is one store.
+    static_assert(indentWidth == 4, "an indentation step is four characters");
+    const QChar step[indentWidth] = {QLatin1Char(' '), QLatin1Char(' '), QLatin1Char(' '), QLatin1Char(' ')};
+    for (int level = qMin(depth, maxIndent / indentWidth); level > 0; --level, to += indentWidth)
+        std::memcpy(to, step, sizeof(step));
     return to;
 }
 
@@ -127,7 +163,9 @@ void XmlTextWriter::writeEndDocument()
 {
     while (!m_elements.isEmpty())
         writeEndElement();
-    m_output->append(QLatin1Char('\n'));
+    QChar *to = room(1);
+    *to++ = QLatin1Char('\n');
+    commit(to);
 }
 
 void XmlTextWriter::writeStartElement(const QString &name)
@@ -138,8 +176,8 @@ void XmlTextWriter::writeStartElement(const QString &name)
         m_elements.last().hasChildElements = true;
     to = startLine(to, m_elements.size());
     *to++ = QLatin1Char('<');
-    commit(put(to, name));
     m_elements.append({name, false});
+    commit(put(to, name));
     m_startTagOpen = true;
 }
 
@@ -207,21 +245,22 @@ void XmlTextWriter::writeEndElement()
     if (m_elements.isEmpty())
         return;
     if (m_startTagOpen) {
+        QChar *to = put(room(2), QLatin1String("/>"));
         m_elements.removeLast();
-        commit(put(room(2), QLatin1String("/>")));
         m_startTagOpen = false;
+        commit(to);
         return;
     }
     // Read in place: a copy of the element would count a reference on its name.
-    const OpenElement &element = m_elements.constLast();
+    const OpenElement &element = qAsConst(m_elements).last();
     QChar *to = room(4 + maxIndent + element.name.size());
     if (element.hasChildElements)
         to = startLine(to, m_elements.size() - 1);
     to = put(to, QLatin1String("</"));
     to = put(to, element.name);
     *to++ = QLatin1Char('>');
-    commit(to);
     m_elements.removeLast();
+    commit(to);
 }
 
 } // namespace Telvix

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QVector>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 
@@ -12,10 +12,15 @@ namespace Telvix {
 // one document per measurement is written twice a second in the live program and
 // tens of thousands of times when a memory card is read. Characters that XML 1.0
 // does not allow are left out, so every document stays well formed.
+// The output holds what was written whenever no element is open and once the writer
+// is gone; in between it may hold room for what comes next.
 class XmlTextWriter
 {
 public:
     explicit XmlTextWriter(QString *output);
+    ~XmlTextWriter();
+    XmlTextWriter(const XmlTextWriter &) = delete;
+    XmlTextWriter &operator=(const XmlTextWriter &) = delete;
 
     void writeStartDocument();
     void writeEndDocument();
@@ -41,12 +46,18 @@ private:
     };
 
     QChar *room(int most);
-    void commit(const QChar *end);
+    void commit(QChar *end);
+    void settleOutput();
     QChar *closeStartTag(QChar *to);
     QChar *startLine(QChar *to, int depth) const;
 
     QString *m_output;
-    QVector<OpenElement> m_elements;
+    // Where the next character goes and where the room made so far ends; null until
+    // the first write.
+    QChar *m_cursor = nullptr;
+    QChar *m_roomEnd = nullptr;
+    // A document nests a few levels deep: kept in the writer, without an allocation.
+    QVarLengthArray<OpenElement, 8> m_elements;
     bool m_startTagOpen = false;
 };
 

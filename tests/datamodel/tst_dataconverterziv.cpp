@@ -97,6 +97,8 @@ private slots:
     void repeatedBlocksAndSkippedValues();
     void valuesAreWrittenWhenTheyAreNumbers_data();
     void valuesAreWrittenWhenTheyAreNumbers();
+    void annularGapDifferenceNeedsEveryValue_data();
+    void annularGapDifferenceNeedsEveryValue();
     void oilDerivativeAndDuration();
     void escapesTexts();
     void measurementElementsAndFuelIds();
@@ -322,6 +324,33 @@ void TestDataConverterZiv::valuesAreWrittenWhenTheyAreNumbers()
     QCOMPARE(written.size(), number ? 1 : 0);
     if (number)
         QVERIFY2(written.first().endsWith(QStringLiteral("}=") + value), qPrintable(written.first()));
+}
+
+// The difference is written for the annular gap's items only when every O2 value of
+// the gap reads as a number, also those of other measurement applications.
+void TestDataConverterZiv::annularGapDifferenceNeedsEveryValue_data()
+{
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<QStringList>("differences");
+    const QByteArray ring = "115;23";
+    QTest::newRow("all numbers") << QByteArrayList{ring, "146;7.9", ring, "146;8.0"}
+                                 << QStringList{"13.0", "13.1"};
+    QTest::newRow("one no number") << QByteArrayList{ring, "146;7.9", ring, "146;x"} << QStringList{};
+    QTest::newRow("other application no number") << QByteArrayList{ring, "146;7.9", "115;10", "146;x"}
+                                                 << QStringList{};
+    QTest::newRow("other application only") << QByteArrayList{"115;10", "146;7.9"} << QStringList{};
+}
+
+void TestDataConverterZiv::annularGapDifferenceNeedsEveryValue()
+{
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QStringList, differences);
+    QStringList expected;
+    for (const QString &difference : differences)
+        expected.append(oilGas + QStringLiteral("/O2_Diff_Ring{Unit=UNIT_VOL_PERCENT,Average=AVG_NONE}=") + difference);
+    QCOMPARE(measurementLines(parseLines(QByteArrayList{"67;Erdgas"} + lines),
+                              QStringLiteral("OilGasMeasurement/O2_Diff_Ring")),
+             expected);
 }
 
 void TestDataConverterZiv::oilDerivativeAndDuration()

@@ -265,6 +265,9 @@ void TestVocabulary::applicationFromText_data()
     QTest::newRow("word") << "x" << 43;
     QTest::newRow("empty") << "" << 43;
     QTest::newRow("decimal") << "20.5" << 43;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("sign") << "+5" << 5;
+    QTest::newRow("long leading zeros") << "0023" << 23;
 }
 
 void TestVocabulary::applicationFromText()
