@@ -38,21 +38,36 @@ bool isBlockMarkerAt(const QByteArray &report, int start)
 // anywhere else: a search for the rare byte beats a general search for the marker.
 int firstBlockMarker(const QByteArray &report)
 {
-    for (int at = report.indexOf(blockMarkerControl); at >= 0; at = report.indexOf(blockMarkerControl, at + 1)) {
-        if (isBlockMarkerAt(report, at - blockMarkerControlOffset))
-            return at - blockMarkerControlOffset;
+    const char *const begin = report.constData();
+    const char *const end = begin + report.size();
+    for (const char *at = begin; at < end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, blockMarkerControl, size_t(end - at)));
+        if (!at)
+            break;
+        if (isBlockMarkerAt(report, int(at - begin) - blockMarkerControlOffset))
+            return int(at - begin) - blockMarkerControlOffset;
     }
     return -1;
 }
 
 int lastBlockMarker(const QByteArray &report)
 {
-    for (int at = report.lastIndexOf(blockMarkerControl); at >= 0;
-         at = at > 0 ? report.lastIndexOf(blockMarkerControl, at - 1) : -1) {
-        if (isBlockMarkerAt(report, at - blockMarkerControlOffset))
-            return at - blockMarkerControlOffset;
+    const char *const begin = report.constData();
+    for (const char *end = begin + report.size(); end > begin;) {
+        const char *at = static_cast<const char *>(::memrchr(begin, blockMarkerControl, size_t(end - begin)));
+        if (!at)
+            break;
+        if (isBlockMarkerAt(report, int(at - begin) - blockMarkerControlOffset))
+            return int(at - begin) - blockMarkerControlOffset;
+        end = at;
     }
     return -1;
+}
+
+int pageSize()
+{
+    static const int size = int(::sysconf(_SC_PAGESIZE));
+    return size;
 }
 
 // Reads to the end into the buffer's existing room, growing it when it fills up.
@@ -76,6 +91,12 @@ bool readAll(int fd, QByteArray &bytes, qint64 maximumSize)
         if (got == 0)
             break;
         size += int(got);
+        // A plain file's read stops short of the room given at the file's end, or where
+        // an error cut it off; the system hands out whole pages before it tells an
+        // error, so one that stops inside a page has met the end. Spares a card's tens
+        // of thousands of small reports the read that finds nothing more.
+        if (size < bytes.size() && size % pageSize() != 0)
+            break;
     }
     bytes.resize(size);
     return true;
@@ -98,41 +119,53 @@ QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
     return found <= 0 ? QString() : valueFrom(report, found + start.size());
 }
 
-// Copies what lies between two block markers without the markers inside and without
-// line breaks; gives the bytes written.
-int keepRecordText(const char *in, const char *end, char *out)
+// Builds the record from the text that begins with the first block marker and ends
+// before the last, in one pass: markers and line breaks inside are left out, the
+// first line's opening and the last line's closing are dropped, and each boundary
+// between two embedded lines becomes CR LF, as though these were done one after the
+// other. out needs room for as many bytes as the text has; gives the bytes written.
+int joinRecord(const char *in, const char *end, char *out)
 {
     const char *const start = out;
     const int markerSize = blockMarker.size();
+    const int boundarySize = itemBoundary.size();
+    int kept = 0;             // bytes of the text kept so far, the dropped opening among them
+    int sinceBreak = 0;       // bytes written since the last CR LF put in
+    bool lastMadeBreak = false;
     while (in < end) {
         if (*in == blockMarker.at(0) && end - in >= markerSize
             && std::memcmp(in, blockMarker.constData(), size_t(markerSize)) == 0) {
             in += markerSize;
             continue;
         }
-        if (*in != '\r' && *in != '\n')
-            *out++ = *in;
-        ++in;
-    }
-    return int(out - start);
-}
-
-// Turns each boundary between two embedded lines into CR LF; out may point into the
-// input as long as it does not run ahead of it. Gives the bytes written.
-int joinRecordLines(const char *in, int size, char *out)
-{
-    const char *const start = out;
-    const char *const end = in + size;
-    const int boundarySize = itemBoundary.size();
-    while (in < end) {
-        if (*in == itemBoundary.at(0) && end - in >= boundarySize
-            && std::memcmp(in, itemBoundary.constData(), size_t(boundarySize)) == 0) {
+        const char c = *in++;
+        if (c == '\r' || c == '\n')
+            continue;
+        lastMadeBreak = false;
+        if (kept++ < CardReport::itemOpeningSize)
+            continue;
+        *out++ = c;
+        // A boundary cannot overlap itself, so one found as soon as its last byte is
+        // written is the one a search from the start would find.
+        if (++sinceBreak >= boundarySize && c == itemBoundary.at(boundarySize - 1)
+            && std::memcmp(out - boundarySize, itemBoundary.constData(), size_t(boundarySize)) == 0) {
+            out -= boundarySize;
             *out++ = '\r';
             *out++ = '\n';
-            in += boundarySize;
-        } else {
-            *out++ = *in++;
+            sinceBreak = 0;
+            lastMadeBreak = true;
         }
+    }
+    if (kept <= CardReport::itemOpeningSize)
+        return 0;
+    // The last byte kept is the last line's closing and no part of the record; a
+    // boundary that it completed is none.
+    if (lastMadeBreak) {
+        out -= 2;
+        std::memcpy(out, itemBoundary.constData(), size_t(boundarySize - 1));
+        out += boundarySize - 1;
+    } else {
+        --out;
     }
     return int(out - start);
 }
@@ -276,21 +309,16 @@ int findBytes(const QByteArray &text, const char *needle, int needleSize)
 
 bool extractData1(const QByteArray &report, QByteArray &data1)
 {
-    data1.clear();
     const int first = firstBlockMarker(report);
-    if (first <= 0)
+    if (first <= 0) {
+        data1.clear();
         return false;
+    }
     const int last = lastBlockMarker(report);
-    // Both steps write into one buffer, which only shrinks.
-    QByteArray block(std::max(last - first, 0), Qt::Uninitialized);
-    const int kept = keepRecordText(report.constData() + first, report.constData() + last, block.data());
-    // Without the last line's closing and the first line's opening.
-    const int lines = kept - 1 - CardReport::itemOpeningSize;
-    if (lines <= 0)
-        return true;
-    const int size = joinRecordLines(block.constData() + CardReport::itemOpeningSize, lines, block.data());
-    // A copy of its own size: a full card keeps tens of thousands of these.
-    data1 = QByteArray(block.constData(), size);
+    // Written straight into the caller's buffer, which keeps its room: reading a card,
+    // one buffer serves all of a folder's reports.
+    data1.resize(last - first);
+    data1.resize(joinRecord(report.constData() + first, report.constData() + last, data1.data()));
     return true;
 }
 
