@@ -20,20 +20,40 @@ static_assert(std::string_view(zivFileEncoding) == "UTF-8", "measurements are en
 
 const QByteArray indentedLineEnd = '\n' + QByteArray(zivMeasurementIndent, ' ');
 
+// Appends the line in UTF-8. The elements are nearly all ASCII, which is copied
+// byte by byte; the rest of a line from its first other character on goes through
+// the general encoder. A line ends at a line break, which never splits a surrogate pair.
+void appendLineUtf8(QByteArray &text, const QChar *line, int size)
+{
+    const int start = text.size();
+    text.resize(start + size);
+    char *out = text.data() + start;
+    int i = 0;
+    for (; i < size && line[i].unicode() < 0x80; ++i)
+        out[i] = char(line[i].unicode());
+    text.resize(start + i);
+    if (i < size)
+        text.append(QString::fromRawData(line + i, size - i).toUtf8());
+}
+
+// A fireplace's text is given room for all its measurements up to this size.
+constexpr qint64 elementsRoomCap = 16 * 1024 * 1024;
+
+// Encoded while indented, without a copy of the whole text in between.
 void appendIndented(QByteArray &text, const QString &elements)
 {
     const int indentedLineEndSize = indentedLineEnd.size();
-    const QByteArray encoded = elements.toUtf8();
     // Each result starts on a line of its own, like the elements around it.
-    if (!encoded.startsWith('\n'))
+    if (!elements.startsWith(QLatin1Char('\n')))
         text.append(indentedLineEnd.constData(), indentedLineEndSize);
+    const QChar *const begin = elements.constData();
     int lineStart = 0;
-    for (int lineEnd; (lineEnd = encoded.indexOf('\n', lineStart)) >= 0;) {
-        text.append(encoded.constData() + lineStart, lineEnd - lineStart);
+    for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
+        appendLineUtf8(text, begin + lineStart, lineEnd - lineStart);
         text.append(indentedLineEnd.constData(), indentedLineEndSize);
         lineStart = lineEnd + 1;
     }
-    text.append(encoded.constData() + lineStart, encoded.size() - lineStart);
+    appendLineUtf8(text, begin + lineStart, elements.size() - lineStart);
 }
 
 } // namespace
@@ -50,8 +70,16 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
             if (!id.isEmpty())
                 fuelIds.insert(id);
         }
-        if (!elements.isEmpty())
-            appendIndented(converted.elements, elements);
+        if (elements.isEmpty())
+            continue;
+        const bool first = converted.elements.isEmpty();
+        appendIndented(converted.elements, elements);
+        // Room for all, judged by the first: grown a measurement at a time, the text
+        // would be copied over and over. Beyond the cap it grows as it needs.
+        if (first) {
+            const qint64 room = qint64(converted.elements.size()) * fireplace.measurements.size() * 5 / 4;
+            converted.elements.reserve(int(std::min<qint64>(room, elementsRoomCap)));
+        }
     }
     if (fuelIds.size() == 1)
         converted.fuelId = *fuelIds.begin();
