@@ -24,9 +24,14 @@ namespace {
 
 using CardReport::blockMarker;
 using CardReport::blockMarkerControlOffset;
-const char blockMarkerControl = blockMarker.at(blockMarkerControlOffset);
+constexpr char blockMarkerControl = CardReport::blockMarkerText[blockMarkerControlOffset];
 // Where one embedded line ends and the next begins.
-const QByteArray itemBoundary = CardReport::itemClosing + QByteArray(CardReport::itemOpening);
+constexpr char itemBoundaryText[] = {CardReport::itemClosing, '<', '!', '-', '-'};
+constexpr int itemBoundarySize = int(sizeof(itemBoundaryText));
+static_assert(CardReport::itemOpening[0] == '<' && CardReport::itemOpening[1] == '!'
+                  && CardReport::itemOpening[2] == '-' && CardReport::itemOpening[3] == '-'
+                  && CardReport::itemOpeningSize == 4,
+              "the boundary is a closing followed by an opening");
 
 bool isBlockMarkerAt(const QByteArray &report, int start)
 {
@@ -126,16 +131,18 @@ QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
 // other. out needs room for as many bytes as the text has; gives the bytes written.
 int joinRecord(const char *in, const char *end, char *out)
 {
+    // Compared with sizes known here, which the compiler turns into a few loads
+    // instead of a call for every line.
+    using CardReport::blockMarkerSize;
+    using CardReport::blockMarkerText;
     const char *const start = out;
-    const int markerSize = blockMarker.size();
-    const int boundarySize = itemBoundary.size();
     int kept = 0;             // bytes of the text kept so far, the dropped opening among them
     int sinceBreak = 0;       // bytes written since the last CR LF put in
     bool lastMadeBreak = false;
     while (in < end) {
-        if (*in == blockMarker.at(0) && end - in >= markerSize
-            && std::memcmp(in, blockMarker.constData(), size_t(markerSize)) == 0) {
-            in += markerSize;
+        if (*in == blockMarkerText[0] && end - in >= blockMarkerSize
+            && std::memcmp(in, blockMarkerText, size_t(blockMarkerSize)) == 0) {
+            in += blockMarkerSize;
             continue;
         }
         const char c = *in++;
@@ -147,9 +154,9 @@ int joinRecord(const char *in, const char *end, char *out)
         *out++ = c;
         // A boundary cannot overlap itself, so one found as soon as its last byte is
         // written is the one a search from the start would find.
-        if (++sinceBreak >= boundarySize && c == itemBoundary.at(boundarySize - 1)
-            && std::memcmp(out - boundarySize, itemBoundary.constData(), size_t(boundarySize)) == 0) {
-            out -= boundarySize;
+        if (++sinceBreak >= itemBoundarySize && c == itemBoundaryText[itemBoundarySize - 1]
+            && std::memcmp(out - itemBoundarySize, itemBoundaryText, size_t(itemBoundarySize)) == 0) {
+            out -= itemBoundarySize;
             *out++ = '\r';
             *out++ = '\n';
             sinceBreak = 0;
@@ -162,8 +169,8 @@ int joinRecord(const char *in, const char *end, char *out)
     // boundary that it completed is none.
     if (lastMadeBreak) {
         out -= 2;
-        std::memcpy(out, itemBoundary.constData(), size_t(boundarySize - 1));
-        out += boundarySize - 1;
+        std::memcpy(out, itemBoundaryText, size_t(itemBoundarySize - 1));
+        out += itemBoundarySize - 1;
     } else {
         --out;
     }

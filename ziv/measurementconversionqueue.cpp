@@ -38,6 +38,9 @@ void appendLineUtf8(QByteArray &text, const QChar *line, int size)
 
 // A fireplace's text is given room for all its measurements up to this size.
 constexpr qint64 elementsRoomCap = 16 * 1024 * 1024;
+// Room handed back is kept up to this size: a few of a full card's fireplaces; the
+// rare larger ones take their own.
+constexpr int spareRoomCap = 1024 * 1024;
 
 // Encoded while indented, without a copy of the whole text in between.
 void appendIndented(QByteArray &text, const QString &elements)
@@ -58,9 +61,12 @@ void appendIndented(QByteArray &text, const QString &elements)
 
 } // namespace
 
-ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
+                                          QByteArray room)
 {
     ConvertedMeasurements converted;
+    converted.elements = std::move(room);
+    converted.elements.resize(0);
     std::set<QString> fuelIds;
     QString elements;
     QStringList measurementFuelIds;
@@ -114,6 +120,17 @@ MeasurementConversionQueue::~MeasurementConversionQueue()
         worker.join();
 }
 
+void MeasurementConversionQueue::giveBack(QByteArray &&elements)
+{
+    // Each fireplace's text taken new from the heap would be given back to the system
+    // and taken again page by page, for a full card tens of thousands of times.
+    if (elements.capacity() > spareRoomCap)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int(m_spareRoom.size()) < m_fireplacesAheadLimit + 1)
+        m_spareRoom.push_back(std::move(elements));
+}
+
 ConvertedMeasurements MeasurementConversionQueue::takeNext()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -149,8 +166,13 @@ void MeasurementConversionQueue::convertInTurn()
             return;
         const size_t index = size_t(m_nextToConvert++);
         m_measurementsAhead += m_fireplaces[index]->measurements.size();
+        QByteArray room;
+        if (!m_spareRoom.empty()) {
+            room = std::move(m_spareRoom.back());
+            m_spareRoom.pop_back();
+        }
         lock.unlock();
-        ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter);
+        ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter, std::move(room));
         lock.lock();
         m_results[index] = std::move(converted);
         m_ready[index] = true;

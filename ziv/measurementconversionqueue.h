@@ -20,7 +20,9 @@ struct ConvertedMeasurements
     QByteArray elements;
 };
 
-ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter);
+// The text is written into room, which may be left over from an earlier fireplace.
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
+                                          QByteArray room = QByteArray());
 
 // Converts the measurements of fireplaces on worker threads, each with a converter
 // of its own, while the result file is written in fireplace order. The workers keep
@@ -37,6 +39,9 @@ public:
 
     // The next fireplace's converted measurements, in the order given; waits for them.
     ConvertedMeasurements takeNext();
+    // Hands a taken fireplace's text back once it is written, for its room to serve a
+    // later fireplace.
+    void giveBack(QByteArray &&elements);
 
 private:
     void convertInTurn();
@@ -45,6 +50,7 @@ private:
     const std::vector<const Fireplace *> m_fireplaces;
     std::vector<ConvertedMeasurements> m_results;
     std::vector<bool> m_ready;
+    std::vector<QByteArray> m_spareRoom;
     int m_nextToConvert = 0;
     int m_nextToTake = 0;
     int m_fireplacesAheadLimit = 1;
