@@ -124,6 +124,41 @@ QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
     return found <= 0 ? QString() : valueFrom(report, found + start.size());
 }
 
+// The bytes of a record's text that need a second look: a marker begins with "<",
+// line breaks are left out, and a boundary between lines ends with "-". All others
+// are copied as they are.
+struct RecordSpecials
+{
+    bool at[256] = {};
+    constexpr RecordSpecials()
+    {
+        at[uchar(CardReport::blockMarkerText[0])] = true;
+        at[uchar('\r')] = true;
+        at[uchar('\n')] = true;
+        at[uchar(itemBoundaryText[itemBoundarySize - 1])] = true;
+    }
+};
+constexpr RecordSpecials recordSpecials;
+
+// Moves at past a block marker or a line break there; false when there is none.
+// Compared with sizes known here, which the compiler turns into a few loads instead
+// of a call for every line.
+bool skipLeftOut(const char *&at, const char *end)
+{
+    using CardReport::blockMarkerSize;
+    using CardReport::blockMarkerText;
+    if (*at == blockMarkerText[0] && end - at >= blockMarkerSize
+        && std::memcmp(at, blockMarkerText, size_t(blockMarkerSize)) == 0) {
+        at += blockMarkerSize;
+        return true;
+    }
+    if (*at == '\r' || *at == '\n') {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
 // Builds the record from the text that begins with the first block marker and ends
 // before the last, in one pass: markers and line breaks inside are left out, the
 // first line's opening and the last line's closing are dropped, and each boundary
@@ -131,43 +166,41 @@ QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
 // other. out needs room for as many bytes as the text has; gives the bytes written.
 int joinRecord(const char *in, const char *end, char *out)
 {
-    // Compared with sizes known here, which the compiler turns into a few loads
-    // instead of a call for every line.
-    using CardReport::blockMarkerSize;
-    using CardReport::blockMarkerText;
+    for (int dropped = 0; dropped < CardReport::itemOpeningSize; ++dropped) {
+        while (in < end && skipLeftOut(in, end)) {
+        }
+        if (in == end)
+            return 0;
+        ++in;
+    }
     const char *const start = out;
-    int kept = 0;             // bytes of the text kept so far, the dropped opening among them
-    int sinceBreak = 0;       // bytes written since the last CR LF put in
-    bool lastMadeBreak = false;
+    const char *afterBreak = nullptr; // just past the CR LF put in last
     while (in < end) {
-        if (*in == blockMarkerText[0] && end - in >= blockMarkerSize
-            && std::memcmp(in, blockMarkerText, size_t(blockMarkerSize)) == 0) {
-            in += blockMarkerSize;
+        const char c = *in;
+        if (!recordSpecials.at[uchar(c)]) {
+            *out++ = c;
+            ++in;
             continue;
         }
-        const char c = *in++;
-        if (c == '\r' || c == '\n')
-            continue;
-        lastMadeBreak = false;
-        if (kept++ < CardReport::itemOpeningSize)
+        if (skipLeftOut(in, end))
             continue;
         *out++ = c;
-        // A boundary cannot overlap itself, so one found as soon as its last byte is
-        // written is the one a search from the start would find.
-        if (++sinceBreak >= itemBoundarySize && c == itemBoundaryText[itemBoundarySize - 1]
+        ++in;
+        // A boundary holds no line break and cannot overlap itself, so one found as
+        // soon as its last byte is written is the one a search from the start would find.
+        if (c == itemBoundaryText[itemBoundarySize - 1] && out - start >= itemBoundarySize
             && std::memcmp(out - itemBoundarySize, itemBoundaryText, size_t(itemBoundarySize)) == 0) {
             out -= itemBoundarySize;
             *out++ = '\r';
             *out++ = '\n';
-            sinceBreak = 0;
-            lastMadeBreak = true;
+            afterBreak = out;
         }
     }
-    if (kept <= CardReport::itemOpeningSize)
+    if (out == start)
         return 0;
     // The last byte kept is the last line's closing and no part of the record; a
     // boundary that it completed is none.
-    if (lastMadeBreak) {
+    if (out == afterBreak) {
         out -= 2;
         std::memcpy(out, itemBoundaryText, size_t(itemBoundarySize - 1));
         out += itemBoundarySize - 1;

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string_view>
 
@@ -20,43 +21,60 @@ static_assert(std::string_view(zivFileEncoding) == "UTF-8", "measurements are en
 
 const QByteArray indentedLineEnd = '\n' + QByteArray(zivMeasurementIndent, ' ');
 
-// Appends the line in UTF-8. The elements are nearly all ASCII, which is copied
-// byte by byte; the rest of a line from its first other character on goes through
-// the general encoder. A line ends at a line break, which never splits a surrogate pair.
-void appendLineUtf8(QByteArray &text, const QChar *line, int size)
-{
-    const int start = text.size();
-    text.resize(start + size);
-    char *out = text.data() + start;
-    int i = 0;
-    for (; i < size && line[i].unicode() < 0x80; ++i)
-        out[i] = char(line[i].unicode());
-    text.resize(start + i);
-    if (i < size)
-        text.append(QString::fromRawData(line + i, size - i).toUtf8());
-}
-
 // A fireplace's text is given room for all its measurements up to this size.
 constexpr qint64 elementsRoomCap = 16 * 1024 * 1024;
 // Room handed back is kept up to this size: a few of a full card's fireplaces; the
 // rare larger ones take their own.
 constexpr int spareRoomCap = 1024 * 1024;
 
-// Encoded while indented, without a copy of the whole text in between.
+// Gives the text room for at least more bytes past size; it grows by more than asked,
+// so that a few calls take all the room the elements need.
+char *roomFor(QByteArray &text, int size, int more)
+{
+    if (text.size() - size < more)
+        text.resize(size + more);
+    return text.data() + size;
+}
+
+// Appends the elements in UTF-8 with each line after a break indented, in one pass:
+// they are nearly all ASCII, copied byte by byte as the line breaks are looked for;
+// the rest of a line from its first other character on goes through the general
+// encoder. A line ends at a line break, which never splits a surrogate pair.
 void appendIndented(QByteArray &text, const QString &elements)
 {
     const int indentedLineEndSize = indentedLineEnd.size();
+    const QChar *in = elements.constData();
+    const QChar *const end = in + elements.size();
+    int size = text.size();
     // Each result starts on a line of its own, like the elements around it.
-    if (!elements.startsWith(QLatin1Char('\n')))
-        text.append(indentedLineEnd.constData(), indentedLineEndSize);
-    const QChar *const begin = elements.constData();
-    int lineStart = 0;
-    for (int lineEnd; (lineEnd = elements.indexOf(QLatin1Char('\n'), lineStart)) >= 0;) {
-        appendLineUtf8(text, begin + lineStart, lineEnd - lineStart);
-        text.append(indentedLineEnd.constData(), indentedLineEndSize);
-        lineStart = lineEnd + 1;
+    if (!elements.startsWith(QLatin1Char('\n'))) {
+        std::memcpy(roomFor(text, size, indentedLineEndSize), indentedLineEnd.constData(), size_t(indentedLineEndSize));
+        size += indentedLineEndSize;
     }
-    appendLineUtf8(text, begin + lineStart, elements.size() - lineStart);
+    while (in < end) {
+        // Room for the rest as ASCII and one more break.
+        char *const lineStart = roomFor(text, size, int(end - in) + indentedLineEndSize);
+        char *out = lineStart;
+        for (; in < end && in->unicode() < 0x80 && in->unicode() != '\n'; ++in)
+            *out++ = char(in->unicode());
+        size += int(out - lineStart);
+        if (in == end)
+            break;
+        if (in->unicode() == '\n') {
+            std::memcpy(out, indentedLineEnd.constData(), size_t(indentedLineEndSize));
+            size += indentedLineEndSize;
+            ++in;
+            continue;
+        }
+        const QChar *lineEnd = in;
+        while (lineEnd < end && lineEnd->unicode() != '\n')
+            ++lineEnd;
+        const QByteArray encoded = QString::fromRawData(in, int(lineEnd - in)).toUtf8();
+        std::memcpy(roomFor(text, size, encoded.size()), encoded.constData(), size_t(encoded.size()));
+        size += encoded.size();
+        in = lineEnd;
+    }
+    text.resize(size);
 }
 
 } // namespace
