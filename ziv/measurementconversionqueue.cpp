@@ -116,13 +116,17 @@ MeasurementConversionQueue::MeasurementConversionQueue(std::vector<const Firepla
     , m_ready(m_fireplaces.size(), false)
 {
     const int count = int(m_fireplaces.size());
-    const int workerCount = std::min(std::max(QThread::idealThreadCount(), 1), count);
-    // Enough work ahead that no worker waits for the writer, little enough to bound
+    // The writer converts as well whenever its next fireplace is not ready, so one
+    // worker fewer than cores keeps every core busy; a worker for each core as well
+    // would leave three threads taking turns on two cores, woken for every fireplace.
+    const int converterCount = std::max(QThread::idealThreadCount(), 2);
+    const int workerCount = std::min(converterCount - 1, count);
+    // Enough work ahead that no converter waits for the writer, little enough to bound
     // memory. Fireplaces of a few measurements each are done faster than a worker is
     // woken for the next one, so for them the measurements count; a few hundred
-    // microseconds of work a worker is enough.
-    m_fireplacesAheadLimit = 2 * workerCount + 1;
-    m_measurementsAheadLimit = 32 * workerCount;
+    // microseconds of work a converter is enough.
+    m_fireplacesAheadLimit = 2 * converterCount + 1;
+    m_measurementsAheadLimit = 32 * converterCount;
     for (int i = 0; i < workerCount; ++i)
         m_workers.emplace_back([this] { convertInTurn(); });
 }
@@ -155,7 +159,20 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
     const size_t next = size_t(m_nextToTake);
     if (next >= m_fireplaces.size())
         return ConvertedMeasurements();
-    m_changed.wait(lock, [&] { return bool(m_ready[next]); });
+    while (!m_ready[next]) {
+        if (!mayTakeMore()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        // Made on first need and kept in the writer's thread, where it is used.
+        if (!m_writerConverter) {
+            lock.unlock();
+            m_writerConverter = std::make_unique<StandaloneConverterData1Ziv>();
+            lock.lock();
+            continue;
+        }
+        convertOne(lock, *m_writerConverter);
+    }
     ConvertedMeasurements converted = std::move(m_results[next]);
     m_results[next] = ConvertedMeasurements();
     m_measurementsAhead -= m_fireplaces[next]->measurements.size();
@@ -165,10 +182,28 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
     return converted;
 }
 
-bool MeasurementConversionQueue::mayConvert() const
+bool MeasurementConversionQueue::mayTakeMore() const
 {
-    return m_nextToConvert - m_nextToTake < m_fireplacesAheadLimit
-        || m_measurementsAhead < m_measurementsAheadLimit;
+    return m_nextToConvert < int(m_fireplaces.size())
+        && (m_nextToConvert - m_nextToTake < m_fireplacesAheadLimit
+            || m_measurementsAhead < m_measurementsAheadLimit);
+}
+
+void MeasurementConversionQueue::convertOne(std::unique_lock<std::mutex> &lock, StandaloneConverterData1Ziv &converter)
+{
+    const size_t index = size_t(m_nextToConvert++);
+    m_measurementsAhead += m_fireplaces[index]->measurements.size();
+    QByteArray room;
+    if (!m_spareRoom.empty()) {
+        room = std::move(m_spareRoom.back());
+        m_spareRoom.pop_back();
+    }
+    lock.unlock();
+    ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter, std::move(room));
+    lock.lock();
+    m_results[index] = std::move(converted);
+    m_ready[index] = true;
+    m_changed.notify_all();
 }
 
 void MeasurementConversionQueue::convertInTurn()
@@ -178,23 +213,11 @@ void MeasurementConversionQueue::convertInTurn()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] {
-            return m_stopping || m_nextToConvert >= int(m_fireplaces.size()) || mayConvert();
+            return m_stopping || m_nextToConvert >= int(m_fireplaces.size()) || mayTakeMore();
         });
         if (m_stopping || m_nextToConvert >= int(m_fireplaces.size()))
             return;
-        const size_t index = size_t(m_nextToConvert++);
-        m_measurementsAhead += m_fireplaces[index]->measurements.size();
-        QByteArray room;
-        if (!m_spareRoom.empty()) {
-            room = std::move(m_spareRoom.back());
-            m_spareRoom.pop_back();
-        }
-        lock.unlock();
-        ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter, std::move(room));
-        lock.lock();
-        m_results[index] = std::move(converted);
-        m_ready[index] = true;
-        m_changed.notify_all();
+        convertOne(lock, converter);
     }
 }
 
