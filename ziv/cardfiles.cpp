@@ -24,9 +24,14 @@ namespace {
 
 using CardReport::blockMarker;
 using CardReport::blockMarkerControlOffset;
-const char blockMarkerControl = blockMarker.at(blockMarkerControlOffset);
+constexpr char blockMarkerControl = CardReport::blockMarkerText[blockMarkerControlOffset];
 // Where one embedded line ends and the next begins.
-const QByteArray itemBoundary = CardReport::itemClosing + QByteArray(CardReport::itemOpening);
+constexpr char itemBoundaryText[] = {CardReport::itemClosing, '<', '!', '-', '-'};
+constexpr int itemBoundarySize = int(sizeof(itemBoundaryText));
+static_assert(CardReport::itemOpening[0] == '<' && CardReport::itemOpening[1] == '!'
+                  && CardReport::itemOpening[2] == '-' && CardReport::itemOpening[3] == '-'
+                  && CardReport::itemOpeningSize == 4,
+              "the boundary is a closing followed by an opening");
 
 bool isBlockMarkerAt(const QByteArray &report, int start)
 {
@@ -38,21 +43,36 @@ bool isBlockMarkerAt(const QByteArray &report, int start)
 // anywhere else: a search for the rare byte beats a general search for the marker.
 int firstBlockMarker(const QByteArray &report)
 {
-    for (int at = report.indexOf(blockMarkerControl); at >= 0; at = report.indexOf(blockMarkerControl, at + 1)) {
-        if (isBlockMarkerAt(report, at - blockMarkerControlOffset))
-            return at - blockMarkerControlOffset;
+    const char *const begin = report.constData();
+    const char *const end = begin + report.size();
+    for (const char *at = begin; at < end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, blockMarkerControl, size_t(end - at)));
+        if (!at)
+            break;
+        if (isBlockMarkerAt(report, int(at - begin) - blockMarkerControlOffset))
+            return int(at - begin) - blockMarkerControlOffset;
     }
     return -1;
 }
 
 int lastBlockMarker(const QByteArray &report)
 {
-    for (int at = report.lastIndexOf(blockMarkerControl); at >= 0;
-         at = at > 0 ? report.lastIndexOf(blockMarkerControl, at - 1) : -1) {
-        if (isBlockMarkerAt(report, at - blockMarkerControlOffset))
-            return at - blockMarkerControlOffset;
+    const char *const begin = report.constData();
+    for (const char *end = begin + report.size(); end > begin;) {
+        const char *at = static_cast<const char *>(::memrchr(begin, blockMarkerControl, size_t(end - begin)));
+        if (!at)
+            break;
+        if (isBlockMarkerAt(report, int(at - begin) - blockMarkerControlOffset))
+            return int(at - begin) - blockMarkerControlOffset;
+        end = at;
     }
     return -1;
+}
+
+int pageSize()
+{
+    static const int size = int(::sysconf(_SC_PAGESIZE));
+    return size;
 }
 
 // Reads to the end into the buffer's existing room, growing it when it fills up.
@@ -76,6 +96,12 @@ bool readAll(int fd, QByteArray &bytes, qint64 maximumSize)
         if (got == 0)
             break;
         size += int(got);
+        // A plain file's read stops short of the room given at the file's end, or where
+        // an error cut it off; the system hands out whole pages before it tells an
+        // error, so one that stops inside a page has met the end. Spares a card's tens
+        // of thousands of small reports the read that finds nothing more.
+        if (size < bytes.size() && size % pageSize() != 0)
+            break;
     }
     bytes.resize(size);
     return true;
@@ -98,41 +124,88 @@ QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
     return found <= 0 ? QString() : valueFrom(report, found + start.size());
 }
 
-// Copies what lies between two block markers without the markers inside and without
-// line breaks; gives the bytes written.
-int keepRecordText(const char *in, const char *end, char *out)
+// The bytes of a record's text that need a second look: a marker begins with "<",
+// line breaks are left out, and a boundary between lines ends with "-". All others
+// are copied as they are.
+struct RecordSpecials
 {
-    const char *const start = out;
-    const int markerSize = blockMarker.size();
-    while (in < end) {
-        if (*in == blockMarker.at(0) && end - in >= markerSize
-            && std::memcmp(in, blockMarker.constData(), size_t(markerSize)) == 0) {
-            in += markerSize;
-            continue;
-        }
-        if (*in != '\r' && *in != '\n')
-            *out++ = *in;
-        ++in;
+    bool at[256] = {};
+    constexpr RecordSpecials()
+    {
+        at[uchar(CardReport::blockMarkerText[0])] = true;
+        at[uchar('\r')] = true;
+        at[uchar('\n')] = true;
+        at[uchar(itemBoundaryText[itemBoundarySize - 1])] = true;
     }
-    return int(out - start);
+};
+constexpr RecordSpecials recordSpecials;
+
+// Moves at past a block marker or a line break there; false when there is none.
+// Compared with sizes known here, which the compiler turns into a few loads instead
+// of a call for every line.
+bool skipLeftOut(const char *&at, const char *end)
+{
+    using CardReport::blockMarkerSize;
+    using CardReport::blockMarkerText;
+    if (*at == blockMarkerText[0] && end - at >= blockMarkerSize
+        && std::memcmp(at, blockMarkerText, size_t(blockMarkerSize)) == 0) {
+        at += blockMarkerSize;
+        return true;
+    }
+    if (*at == '\r' || *at == '\n') {
+        ++at;
+        return true;
+    }
+    return false;
 }
 
-// Turns each boundary between two embedded lines into CR LF; out may point into the
-// input as long as it does not run ahead of it. Gives the bytes written.
-int joinRecordLines(const char *in, int size, char *out)
+// Builds the record from the text that begins with the first block marker and ends
+// before the last, in one pass: markers and line breaks inside are left out, the
+// first line's opening and the last line's closing are dropped, and each boundary
+// between two embedded lines becomes CR LF, as though these were done one after the
+// other. out needs room for as many bytes as the text has; gives the bytes written.
+int joinRecord(const char *in, const char *end, char *out)
 {
+    for (int dropped = 0; dropped < CardReport::itemOpeningSize; ++dropped) {
+        while (in < end && skipLeftOut(in, end)) {
+        }
+        if (in == end)
+            return 0;
+        ++in;
+    }
     const char *const start = out;
-    const char *const end = in + size;
-    const int boundarySize = itemBoundary.size();
+    const char *afterBreak = nullptr; // just past the CR LF put in last
     while (in < end) {
-        if (*in == itemBoundary.at(0) && end - in >= boundarySize
-            && std::memcmp(in, itemBoundary.constData(), size_t(boundarySize)) == 0) {
+        const char c = *in;
+        if (!recordSpecials.at[uchar(c)]) {
+            *out++ = c;
+            ++in;
+            continue;
+        }
+        if (skipLeftOut(in, end))
+            continue;
+        *out++ = c;
+        ++in;
+        // A boundary holds no line break and cannot overlap itself, so one found as
+        // soon as its last byte is written is the one a search from the start would find.
+        if (c == itemBoundaryText[itemBoundarySize - 1] && out - start >= itemBoundarySize
+            && std::memcmp(out - itemBoundarySize, itemBoundaryText, size_t(itemBoundarySize)) == 0) {
+            out -= itemBoundarySize;
             *out++ = '\r';
             *out++ = '\n';
-            in += boundarySize;
-        } else {
-            *out++ = *in++;
+            afterBreak = out;
         }
+    }
+    if (out == start)
+        return 0;
+    // The last byte kept is the last line's closing and no part of the record; a
+    // boundary that it completed is none.
+    if (out == afterBreak) {
+        out -= 2;
+        std::memcpy(out, itemBoundaryText, size_t(itemBoundarySize - 1));
+        out += itemBoundarySize - 1;
+    } else {
+        --out;
     }
     return int(out - start);
 }
@@ -276,21 +349,16 @@ int findBytes(const QByteArray &text, const char *needle, int needleSize)
 
 bool extractData1(const QByteArray &report, QByteArray &data1)
 {
-    data1.clear();
     const int first = firstBlockMarker(report);
-    if (first <= 0)
+    if (first <= 0) {
+        data1.clear();
         return false;
+    }
     const int last = lastBlockMarker(report);
-    // Both steps write into one buffer, which only shrinks.
-    QByteArray block(std::max(last - first, 0), Qt::Uninitialized);
-    const int kept = keepRecordText(report.constData() + first, report.constData() + last, block.data());
-    // Without the last line's closing and the first line's opening.
-    const int lines = kept - 1 - CardReport::itemOpeningSize;
-    if (lines <= 0)
-        return true;
-    const int size = joinRecordLines(block.constData() + CardReport::itemOpeningSize, lines, block.data());
-    // A copy of its own size: a full card keeps tens of thousands of these.
-    data1 = QByteArray(block.constData(), size);
+    // Written straight into the caller's buffer, which keeps its room: reading a card,
+    // one buffer serves all of a folder's reports.
+    data1.resize(last - first);
+    data1.resize(joinRecord(report.constData() + first, report.constData() + last, data1.data()));
     return true;
 }
 

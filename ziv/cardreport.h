@@ -19,7 +19,9 @@ namespace CardReport {
 
 // The block marker and the place of its control character, which a report
 // hardly holds anywhere else.
-inline const QByteArray blockMarker = QByteArrayLiteral("<!--\x04>");
+constexpr char blockMarkerText[] = "<!--\x04>";
+constexpr int blockMarkerSize = int(sizeof(blockMarkerText)) - 1;
+inline const QByteArray blockMarker = QByteArray::fromRawData(blockMarkerText, blockMarkerSize);
 constexpr int blockMarkerControlOffset = 4;
 
 // How each embedded line begins and ends.

@@ -52,7 +52,11 @@ public:
     MeasurementRecords(std::initializer_list<QByteArray> records);
 
     void append(const QByteArray &record);
-    void reserve(int count) { m_ends.reserve(count); }
+    void reserve(int count, int bytes = 0)
+    {
+        m_ends.reserve(count);
+        m_bytes.reserve(bytes);
+    }
     // Gives back the room left for further records.
     void squeeze();
 

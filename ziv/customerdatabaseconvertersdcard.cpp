@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include <dirent.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -54,51 +55,44 @@ bool isFolder(int parent, const dirent &entry)
     return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Adds the visible folders below path to folders, as paths relative to the card's
-// root, and goes into them but not into links. Listed straight from the system: the
-// folders of a device-info card hold tens of thousands of report files, and a file
-// object for each entry passed over costs more than the listing.
-void addVisibleFolders(const QByteArray &path, const QString &relative, QStringList &folders)
-{
-    DIR *listing = ::opendir(path.constData());
-    if (!listing)
-        return;
-    while (const dirent *entry = ::readdir(listing)) {
-        if (entry->d_name[0] == '.' || !isFolder(::dirfd(listing), *entry))
-            continue;
-        const QByteArray name(entry->d_name);
-        const QString folder = relative.isEmpty() ? QFile::decodeName(name)
-                                                  : relative + QLatin1Char('/') + QFile::decodeName(name);
-        folders.append(folder);
-        addVisibleFolders(path + '/' + name, folder, folders);
-    }
-    ::closedir(listing);
-}
-
 struct ReportFile
 {
     QString sortKey; // the name as the program shows names
     QByteArray name;  // as the file system holds it
 };
 
-// The visible report files of an open folder in name order, listed straight from
-// the system: a card holds tens of thousands of them, and a file object for each
-// costs more than reading it.
-std::vector<ReportFile> reportFiles(DIR *listing)
+// What one look at a folder tells, listed straight from the system: a card holds
+// tens of thousands of report files, and a file object for each costs more than
+// reading it.
+struct FolderListing
 {
-    std::vector<ReportFile> reports;
+    std::vector<ReportFile> reports; // the visible report files in name order
+    std::vector<QByteArray> folders; // the visible subfolders, not links, when asked for
+    bool namesDirInfo = false;       // an entry has the folder file's name in any case
+};
+
+FolderListing listFolder(DIR *listing, bool withFolders)
+{
+    FolderListing found;
+    static const QByteArray dirInfoName = QFile::encodeName(dirInfoFileName);
     while (const dirent *entry = ::readdir(listing)) {
-        const size_t length = std::strlen(entry->d_name);
-        if (entry->d_name[0] == '.' || !hasReportSuffix(entry->d_name, length)
-            || !isPlainFile(::dirfd(listing), *entry))
+        if (entry->d_name[0] == '.')
             continue;
-        const QByteArray name(entry->d_name, int(length));
-        reports.push_back({QFile::decodeName(name), name});
+        const size_t length = std::strlen(entry->d_name);
+        if (hasReportSuffix(entry->d_name, length) && isPlainFile(::dirfd(listing), *entry)) {
+            const QByteArray name(entry->d_name, int(length));
+            found.reports.push_back({QFile::decodeName(name), name});
+            continue;
+        }
+        if (::strcasecmp(entry->d_name, dirInfoName.constData()) == 0)
+            found.namesDirInfo = true;
+        if (withFolders && isFolder(::dirfd(listing), *entry))
+            found.folders.emplace_back(entry->d_name, int(length));
     }
-    std::sort(reports.begin(), reports.end(), [](const ReportFile &a, const ReportFile &b) {
+    std::sort(found.reports.begin(), found.reports.end(), [](const ReportFile &a, const ReportFile &b) {
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;
     });
-    return reports;
+    return found;
 }
 
 QString fourDigits(int number)
@@ -197,26 +191,39 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     const QDir root(m_rootPath);
     if (!root.exists())
         return false;
-    QStringList folders{QStringLiteral(".")};
-    addVisibleFolders(QFile::encodeName(m_rootPath), QString(), folders);
-    std::sort(folders.begin(), folders.end());
-    QStringList paths;
-    for (const QString &folder : qAsConst(folders))
-        paths.append(root.filePath(folder));
-    // Reading tens of thousands of small files is bound by waiting for each of them.
+    struct ReadFolder
+    {
+        QString relativePath;
+        std::unique_ptr<FolderReports> reports;
+    };
+    std::vector<ReadFolder> read;
+    std::mutex readMutex;
     CardFacts facts;
-    std::vector<std::unique_ptr<FolderReports>> read =
-        mapInParallel<std::unique_ptr<FolderReports>>(paths.size(), [&](int i) {
-            return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
-        });
+    // Reading tens of thousands of small files is bound by waiting for each of them.
+    // Each folder is listed once, by whichever thread takes it, and its subfolders are
+    // taken up as they are found: every core reads from the start.
+    forEachInParallel(QString(), [&](const QString &relative, const auto &add) {
+        std::vector<QByteArray> subfolders;
+        std::unique_ptr<FolderReports> reports =
+            readFolder(relative.isEmpty() ? m_rootPath : root.filePath(relative), QByteArrayLiteral("244"), facts,
+                       &subfolders);
+        for (const QByteArray &name : subfolders) {
+            const QString subfolder = QFile::decodeName(name);
+            add(relative.isEmpty() ? subfolder : relative + QLatin1Char('/') + subfolder);
+        }
+        std::lock_guard<std::mutex> lock(readMutex);
+        read.push_back({relative.isEmpty() ? QStringLiteral(".") : relative, std::move(reports)});
+    });
+    std::sort(read.begin(), read.end(),
+              [](const ReadFolder &a, const ReadFolder &b) { return a.relativePath < b.relativePath; });
     takeFacts(facts);
-    for (int i = 0; i < folders.size(); ++i) {
-        const std::unique_ptr<FolderReports> folder = std::move(read[size_t(i)]);
-        if (!folder->belongsToFireplace())
+    for (ReadFolder &folder : read) {
+        const std::unique_ptr<FolderReports> reports = std::move(folder.reports);
+        if (!reports->belongsToFireplace())
             continue;
-        if (!folder->hasDirInfo)
-            folder->customer.customerId = folders.at(i);
-        addFolder(*folder);
+        if (!reports->hasDirInfo)
+            reports->customer.customerId = folder.relativePath;
+        addFolder(*reports);
     }
     return true;
 }
@@ -275,21 +282,27 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
 
 std::unique_ptr<CustomerDatabaseConverterSdCard::FolderReports>
 CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId,
-                                            CardFacts &facts)
+                                            CardFacts &facts, std::vector<QByteArray> *subfolders)
 {
     // Each folder on its own: it is let go as soon as its customer is taken, so the
     // folders read and the customers made from them are never held twice over.
     auto read = std::make_unique<FolderReports>();
     FolderReports &folder = *read;
     const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
-    folder.hasDirInfoFile = dirInfoFile.isFile();
-    folder.hasDirInfo = dirInfoFile.exists();
+    // Looked up by name only where the listing shows one: the name may stand for a
+    // link, and on a card's file system for another case.
+    bool mayHaveDirInfo = true;
     if (DIR *listing = ::opendir(QFile::encodeName(path).constData())) {
+        FolderListing listed = listFolder(listing, subfolders);
+        mayHaveDirInfo = listed.namesDirInfo;
+        if (subfolders)
+            *subfolders = std::move(listed.folders);
         // The facts of one folder are mostly the same few texts: collected here, they
         // are added to the card's under one lock.
         ReportFacts folderFacts;
         QByteArray report; // one buffer for all reports of the folder
-        const std::vector<ReportFile> reports = reportFiles(listing);
+        bool roomReserved = false;
+        const std::vector<ReportFile> &reports = listed.reports;
         folder.fireplace.measurements.reserve(int(reports.size()));
         for (const ReportFile &file : reports) {
             if (!readCardFileAt(::dirfd(listing), file.name.constData(), report))
@@ -299,6 +312,13 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
                 folder.hasInstrumentReport = true;
             if (marker > 0)
                 readReport(report, serialNumberId, folder, folderFacts);
+            // Room for all records, judged by the first: grown a record at a time, they
+            // would be copied over and over. What is left over goes back below.
+            if (folder.fireplace.measurements.size() == 1 && !roomReserved) {
+                const int room = 2 * int(reports.size()) * folder.fireplace.measurements.first().size();
+                folder.fireplace.measurements.reserve(int(reports.size()), room);
+                roomReserved = true;
+            }
         }
         ::closedir(listing);
         folder.fireplace.measurements.squeeze();
@@ -306,6 +326,10 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
         facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
         facts.manufacturers.insert(folderFacts.manufacturers.begin(), folderFacts.manufacturers.end());
+    }
+    if (mayHaveDirInfo) {
+        folder.hasDirInfoFile = dirInfoFile.isFile();
+        folder.hasDirInfo = dirInfoFile.exists();
     }
     if (folder.hasDirInfo)
         readDirInfo(dirInfoFile, folder.customer, folder.fireplace);
@@ -328,7 +352,8 @@ void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const
     const QDate date = facts.lastDate;
     if (date.isValid() && (!folder.newestDate.isValid() || date > folder.newestDate))
         folder.newestDate = date;
-    QByteArray data1;
+    // One buffer a thread for all records: each is copied into its fireplace's.
+    thread_local QByteArray data1;
     extractData1(report, data1);
     folder.fireplace.measurements.append(data1);
 }

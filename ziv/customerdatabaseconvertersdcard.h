@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Telvix {
 
@@ -56,7 +57,9 @@ private:
     bool readDevInfoCard();
     bool readDatabaseCard();
     // Safe on any thread: touches nothing but the folder and its result.
-    static std::unique_ptr<FolderReports> readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts);
+    // Gives the folder's visible subfolders when asked for them.
+    static std::unique_ptr<FolderReports> readFolder(const QString &folder, const QByteArray &serialNumberId,
+                                                     CardFacts &facts, std::vector<QByteArray> *subfolders = nullptr);
     static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder,
                            ReportFacts &facts);
     void takeFacts(CardFacts &facts);

@@ -228,8 +228,9 @@ void CustomerDatabaseConverterZivData::writeCustomers()
         m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
         writeAddress(m_xml, customer.address);
         for (const Fireplace &fireplace : customer.fireplaces) {
-            const ConvertedMeasurements converted = conversions.takeNext();
+            ConvertedMeasurements converted = conversions.takeNext();
             writeFireplace(m_xml, fireplace, &converted);
+            conversions.giveBack(std::move(converted.elements));
             writeback.partWritten();
         }
         m_xml.writeEndElement();

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string_view>
 
@@ -20,27 +21,70 @@ static_assert(std::string_view(zivFileEncoding) == "UTF-8", "measurements are en
 
 const QByteArray indentedLineEnd = '\n' + QByteArray(zivMeasurementIndent, ' ');
 
+// A fireplace's text is given room for all its measurements up to this size.
+constexpr qint64 elementsRoomCap = 16 * 1024 * 1024;
+// Room handed back is kept up to this size: a few of a full card's fireplaces; the
+// rare larger ones take their own.
+constexpr int spareRoomCap = 1024 * 1024;
+
+// Gives the text room for at least more bytes past size; it grows by more than asked,
+// so that a few calls take all the room the elements need.
+char *roomFor(QByteArray &text, int size, int more)
+{
+    if (text.size() - size < more)
+        text.resize(size + more);
+    return text.data() + size;
+}
+
+// Appends the elements in UTF-8 with each line after a break indented, in one pass:
+// they are nearly all ASCII, copied byte by byte as the line breaks are looked for;
+// the rest of a line from its first other character on goes through the general
+// encoder. A line ends at a line break, which never splits a surrogate pair.
 void appendIndented(QByteArray &text, const QString &elements)
 {
     const int indentedLineEndSize = indentedLineEnd.size();
-    const QByteArray encoded = elements.toUtf8();
+    const QChar *in = elements.constData();
+    const QChar *const end = in + elements.size();
+    int size = text.size();
     // Each result starts on a line of its own, like the elements around it.
-    if (!encoded.startsWith('\n'))
-        text.append(indentedLineEnd.constData(), indentedLineEndSize);
-    int lineStart = 0;
-    for (int lineEnd; (lineEnd = encoded.indexOf('\n', lineStart)) >= 0;) {
-        text.append(encoded.constData() + lineStart, lineEnd - lineStart);
-        text.append(indentedLineEnd.constData(), indentedLineEndSize);
-        lineStart = lineEnd + 1;
+    if (!elements.startsWith(QLatin1Char('\n'))) {
+        std::memcpy(roomFor(text, size, indentedLineEndSize), indentedLineEnd.constData(), size_t(indentedLineEndSize));
+        size += indentedLineEndSize;
     }
-    text.append(encoded.constData() + lineStart, encoded.size() - lineStart);
+    while (in < end) {
+        // Room for the rest as ASCII and one more break.
+        char *const lineStart = roomFor(text, size, int(end - in) + indentedLineEndSize);
+        char *out = lineStart;
+        for (; in < end && in->unicode() < 0x80 && in->unicode() != '\n'; ++in)
+            *out++ = char(in->unicode());
+        size += int(out - lineStart);
+        if (in == end)
+            break;
+        if (in->unicode() == '\n') {
+            std::memcpy(out, indentedLineEnd.constData(), size_t(indentedLineEndSize));
+            size += indentedLineEndSize;
+            ++in;
+            continue;
+        }
+        const QChar *lineEnd = in;
+        while (lineEnd < end && lineEnd->unicode() != '\n')
+            ++lineEnd;
+        const QByteArray encoded = QString::fromRawData(in, int(lineEnd - in)).toUtf8();
+        std::memcpy(roomFor(text, size, encoded.size()), encoded.constData(), size_t(encoded.size()));
+        size += encoded.size();
+        in = lineEnd;
+    }
+    text.resize(size);
 }
 
 } // namespace
 
-ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter)
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
+                                          QByteArray room)
 {
     ConvertedMeasurements converted;
+    converted.elements = std::move(room);
+    converted.elements.resize(0);
     std::set<QString> fuelIds;
     QString elements;
     QStringList measurementFuelIds;
@@ -50,8 +94,16 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
             if (!id.isEmpty())
                 fuelIds.insert(id);
         }
-        if (!elements.isEmpty())
-            appendIndented(converted.elements, elements);
+        if (elements.isEmpty())
+            continue;
+        const bool first = converted.elements.isEmpty();
+        appendIndented(converted.elements, elements);
+        // Room for all, judged by the first: grown a measurement at a time, the text
+        // would be copied over and over. Beyond the cap it grows as it needs.
+        if (first) {
+            const qint64 room = qint64(converted.elements.size()) * fireplace.measurements.size() * 5 / 4;
+            converted.elements.reserve(int(std::min<qint64>(room, elementsRoomCap)));
+        }
     }
     if (fuelIds.size() == 1)
         converted.fuelId = *fuelIds.begin();
@@ -64,13 +116,17 @@ MeasurementConversionQueue::MeasurementConversionQueue(std::vector<const Firepla
     , m_ready(m_fireplaces.size(), false)
 {
     const int count = int(m_fireplaces.size());
-    const int workerCount = std::min(std::max(QThread::idealThreadCount(), 1), count);
-    // Enough work ahead that no worker waits for the writer, little enough to bound
+    // The writer converts as well whenever its next fireplace is not ready, so one
+    // worker fewer than cores keeps every core busy; a worker for each core as well
+    // would leave three threads taking turns on two cores, woken for every fireplace.
+    const int converterCount = std::max(QThread::idealThreadCount(), 2);
+    const int workerCount = std::min(converterCount - 1, count);
+    // Enough work ahead that no converter waits for the writer, little enough to bound
     // memory. Fireplaces of a few measurements each are done faster than a worker is
     // woken for the next one, so for them the measurements count; a few hundred
-    // microseconds of work a worker is enough.
-    m_fireplacesAheadLimit = 2 * workerCount + 1;
-    m_measurementsAheadLimit = 32 * workerCount;
+    // microseconds of work a converter is enough.
+    m_fireplacesAheadLimit = 2 * converterCount + 1;
+    m_measurementsAheadLimit = 32 * converterCount;
     for (int i = 0; i < workerCount; ++i)
         m_workers.emplace_back([this] { convertInTurn(); });
 }
@@ -86,13 +142,37 @@ MeasurementConversionQueue::~MeasurementConversionQueue()
         worker.join();
 }
 
+void MeasurementConversionQueue::giveBack(QByteArray &&elements)
+{
+    // Each fireplace's text taken new from the heap would be given back to the system
+    // and taken again page by page, for a full card tens of thousands of times.
+    if (elements.capacity() > spareRoomCap)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int(m_spareRoom.size()) < m_fireplacesAheadLimit + 1)
+        m_spareRoom.push_back(std::move(elements));
+}
+
 ConvertedMeasurements MeasurementConversionQueue::takeNext()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const size_t next = size_t(m_nextToTake);
     if (next >= m_fireplaces.size())
         return ConvertedMeasurements();
-    m_changed.wait(lock, [&] { return bool(m_ready[next]); });
+    while (!m_ready[next]) {
+        if (!mayTakeMore()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        // Made on first need and kept in the writer's thread, where it is used.
+        if (!m_writerConverter) {
+            lock.unlock();
+            m_writerConverter = std::make_unique<StandaloneConverterData1Ziv>();
+            lock.lock();
+            continue;
+        }
+        convertOne(lock, *m_writerConverter);
+    }
     ConvertedMeasurements converted = std::move(m_results[next]);
     m_results[next] = ConvertedMeasurements();
     m_measurementsAhead -= m_fireplaces[next]->measurements.size();
@@ -102,10 +182,28 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
     return converted;
 }
 
-bool MeasurementConversionQueue::mayConvert() const
+bool MeasurementConversionQueue::mayTakeMore() const
 {
-    return m_nextToConvert - m_nextToTake < m_fireplacesAheadLimit
-        || m_measurementsAhead < m_measurementsAheadLimit;
+    return m_nextToConvert < int(m_fireplaces.size())
+        && (m_nextToConvert - m_nextToTake < m_fireplacesAheadLimit
+            || m_measurementsAhead < m_measurementsAheadLimit);
+}
+
+void MeasurementConversionQueue::convertOne(std::unique_lock<std::mutex> &lock, StandaloneConverterData1Ziv &converter)
+{
+    const size_t index = size_t(m_nextToConvert++);
+    m_measurementsAhead += m_fireplaces[index]->measurements.size();
+    QByteArray room;
+    if (!m_spareRoom.empty()) {
+        room = std::move(m_spareRoom.back());
+        m_spareRoom.pop_back();
+    }
+    lock.unlock();
+    ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter, std::move(room));
+    lock.lock();
+    m_results[index] = std::move(converted);
+    m_ready[index] = true;
+    m_changed.notify_all();
 }
 
 void MeasurementConversionQueue::convertInTurn()
@@ -115,18 +213,11 @@ void MeasurementConversionQueue::convertInTurn()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] {
-            return m_stopping || m_nextToConvert >= int(m_fireplaces.size()) || mayConvert();
+            return m_stopping || m_nextToConvert >= int(m_fireplaces.size()) || mayTakeMore();
         });
         if (m_stopping || m_nextToConvert >= int(m_fireplaces.size()))
             return;
-        const size_t index = size_t(m_nextToConvert++);
-        m_measurementsAhead += m_fireplaces[index]->measurements.size();
-        lock.unlock();
-        ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter);
-        lock.lock();
-        m_results[index] = std::move(converted);
-        m_ready[index] = true;
-        m_changed.notify_all();
+        convertOne(lock, converter);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "customerdatabase.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,10 +21,13 @@ struct ConvertedMeasurements
     QByteArray elements;
 };
 
-ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter);
+// The text is written into room, which may be left over from an earlier fireplace.
+ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
+                                          QByteArray room = QByteArray());
 
 // Converts the measurements of fireplaces on worker threads, each with a converter
-// of its own, while the result file is written in fireplace order. The workers keep
+// of its own, while the result file is written in fireplace order; the writer
+// converts too while its next fireplace is not ready. The workers keep
 // only a few fireplaces, or a few dozen measurements each, ahead of the writer, so a
 // full card's converted text is never held at once.
 class MeasurementConversionQueue
@@ -37,14 +41,21 @@ public:
 
     // The next fireplace's converted measurements, in the order given; waits for them.
     ConvertedMeasurements takeNext();
+    // Hands a taken fireplace's text back once it is written, for its room to serve a
+    // later fireplace.
+    void giveBack(QByteArray &&elements);
 
 private:
     void convertInTurn();
-    bool mayConvert() const;
+    // Whether a fireplace is left to convert and the limits allow it to be taken now.
+    bool mayTakeMore() const;
+    // Converts the next fireplace to convert; called and returns with the lock held.
+    void convertOne(std::unique_lock<std::mutex> &lock, StandaloneConverterData1Ziv &converter);
 
     const std::vector<const Fireplace *> m_fireplaces;
     std::vector<ConvertedMeasurements> m_results;
     std::vector<bool> m_ready;
+    std::vector<QByteArray> m_spareRoom;
     int m_nextToConvert = 0;
     int m_nextToTake = 0;
     int m_fireplacesAheadLimit = 1;
@@ -54,6 +65,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::thread> m_workers;
+    // The writer's own, for fireplaces no worker has taken while it waits.
+    std::unique_ptr<StandaloneConverterData1Ziv> m_writerConverter;
 };
 
 } // namespace Telvix

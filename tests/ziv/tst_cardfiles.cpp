@@ -71,6 +71,10 @@ void TestCardFiles::extractData1JoinsRecordLines_data()
         << "1;13.12.17\r\n240;Orvand";
     QTest::newRow("markers inside the block are dropped")
         << "x" + m + "<!--1;a>" + m + "<!--2;b>" + m << true << "1;a\r\n2;b";
+    QTest::newRow("boundary whose last byte closes the block is kept as text")
+        << "x" + m + "<!--1;a><!--" + m << true << "1;a><!-";
+    QTest::newRow("boundary across a line break and a marker")
+        << "x" + m + "<!--1;a>\r\n" + m + "<!\r\n--2;b>" + m << true << "1;a\r\n2;b";
     QTest::newRow("no marker") << "x<!--1;13.12.17>" << false << "";
     QTest::newRow("marker at position 0") << m + "<!--1;a>" + m << false << "";
     QTest::newRow("single marker") << "x" + m + "<!--1;a>" << true << "";
@@ -161,6 +165,8 @@ void TestCardFiles::readCardFileReusesItsBuffer_data()
     QTest::addColumn<bool>("read");
     QTest::newRow("empty") << 0 << maximumCardFileSize << true;
     QTest::newRow("one byte") << 1 << maximumCardFileSize << true;
+    QTest::newRow("one page") << 4096 << maximumCardFileSize << true;
+    QTest::newRow("one page + 1") << 4096 + 1 << maximumCardFileSize << true;
     QTest::newRow("16 KiB - 1") << 16 * 1024 - 1 << maximumCardFileSize << true;
     QTest::newRow("16 KiB") << 16 * 1024 << maximumCardFileSize << true;
     QTest::newRow("16 KiB + 1") << 16 * 1024 + 1 << maximumCardFileSize << true;
