@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <memory>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -123,6 +122,9 @@ void fillFromTableLine(const QStringList &fields, int &autoIdCount, Customer &cu
 } // namespace
 
 // What one folder holds, read on any thread and added to the database in card order.
+// The customer is made whole where the folder is read, with its one fireplace, and
+// moved into the database: a full card's customers are never held twice over, and
+// their memory stays with the thread that read them instead of being made anew.
 struct CustomerDatabaseConverterSdCard::FolderReports
 {
     // A folder belongs to a fireplace when this program wrote its DirInfo.XML or the
@@ -130,11 +132,11 @@ struct CustomerDatabaseConverterSdCard::FolderReports
     bool hasInstrumentReport = false;
     bool hasDirInfoFile = false;
     bool hasDirInfo = false; // DirInfo.XML exists, whatever it is
-    Customer customer;
-    Fireplace fireplace;
+    Customer customer;       // with exactly one fireplace
     QDate newestDate;
 
     bool belongsToFireplace() const { return hasDirInfoFile || hasInstrumentReport; }
+    Fireplace &fireplace() { return customer.fireplaces.first(); }
 };
 
 // What all reports of a card tell about its instruments, collected from every
@@ -205,18 +207,17 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
         paths.append(root.filePath(folder));
     // Reading tens of thousands of small files is bound by waiting for each of them.
     CardFacts facts;
-    std::vector<std::unique_ptr<FolderReports>> read =
-        mapInParallel<std::unique_ptr<FolderReports>>(paths.size(), [&](int i) {
-            return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
-        });
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(paths.size(), [&](int i) {
+        return readFolder(paths.at(i), QByteArrayLiteral("244"), facts);
+    });
     takeFacts(facts);
     for (int i = 0; i < folders.size(); ++i) {
-        const std::unique_ptr<FolderReports> folder = std::move(read[size_t(i)]);
-        if (!folder->belongsToFireplace())
+        FolderReports &folder = read[size_t(i)];
+        if (!folder.belongsToFireplace())
             continue;
-        if (!folder->hasDirInfo)
-            folder->customer.customerId = folders.at(i);
-        addFolder(*folder);
+        if (!folder.hasDirInfo)
+            folder.customer.customerId = folders.at(i);
+        addFolder(folder);
     }
     return true;
 }
@@ -234,21 +235,20 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     QVector<int> indexes;
     forEachDatabaseLine(table, [&](int index, const QStringList &) { indexes.append(index); });
     CardFacts facts;
-    std::vector<std::unique_ptr<FolderReports>> read =
-        mapInParallel<std::unique_ptr<FolderReports>>(indexes.size(), [&](int i) {
-            return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
-        });
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(indexes.size(), [&](int i) {
+        return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
+    });
     takeFacts(facts);
     customers.reserve(int(read.size()));
     int autoIdCount = 0;
     size_t line = 0;
     forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
-        const std::unique_ptr<FolderReports> folder = std::move(read[line++]);
-        if (index >= databaseTableSize && folder->fireplace.measurements.isEmpty())
+        FolderReports &folder = read[line++];
+        if (index >= databaseTableSize && folder.fireplace().measurements.isEmpty())
             return;
-        if (!folder->hasDirInfo)
-            fillFromTableLine(fields, autoIdCount, folder->customer, folder->fireplace);
-        addFolder(*folder);
+        if (!folder.hasDirInfo)
+            fillFromTableLine(fields, autoIdCount, folder.customer, folder.fireplace());
+        addFolder(folder);
     });
     return true;
 }
@@ -273,14 +273,12 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
     }
 }
 
-std::unique_ptr<CustomerDatabaseConverterSdCard::FolderReports>
+CustomerDatabaseConverterSdCard::FolderReports
 CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId,
                                             CardFacts &facts)
 {
-    // Each folder on its own: it is let go as soon as its customer is taken, so the
-    // folders read and the customers made from them are never held twice over.
-    auto read = std::make_unique<FolderReports>();
-    FolderReports &folder = *read;
+    FolderReports folder;
+    Fireplace fireplace;
     const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
     folder.hasDirInfoFile = dirInfoFile.isFile();
     folder.hasDirInfo = dirInfoFile.exists();
@@ -290,7 +288,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         ReportFacts folderFacts;
         QByteArray report; // one buffer for all reports of the folder
         const std::vector<ReportFile> reports = reportFiles(listing);
-        folder.fireplace.measurements.reserve(int(reports.size()));
+        fireplace.measurements.reserve(int(reports.size()));
         for (const ReportFile &file : reports) {
             if (!readCardFileAt(::dirfd(listing), file.name.constData(), report))
                 continue;
@@ -298,22 +296,24 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
             if (marker >= 0)
                 folder.hasInstrumentReport = true;
             if (marker > 0)
-                readReport(report, serialNumberId, folder, folderFacts);
+                readReport(report, serialNumberId, folder, fireplace, folderFacts);
         }
         ::closedir(listing);
-        folder.fireplace.measurements.squeeze();
+        fireplace.measurements.squeeze();
         std::lock_guard<std::mutex> lock(facts.mutex);
         facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
         facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
         facts.manufacturers.insert(folderFacts.manufacturers.begin(), folderFacts.manufacturers.end());
     }
     if (folder.hasDirInfo)
-        readDirInfo(dirInfoFile, folder.customer, folder.fireplace);
-    return read;
+        readDirInfo(dirInfoFile, folder.customer, fireplace);
+    folder.customer.fireplaces.reserve(1);
+    folder.customer.fireplaces.append(std::move(fireplace));
+    return folder;
 }
 
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
-                                                 FolderReports &folder, ReportFacts &facts)
+                                                 FolderReports &folder, Fireplace &fireplace, ReportFacts &facts)
 {
     facts.serialNumbers.insert(extractItem(report, serialNumberId));
     facts.instrumentTypes.insert(extractItem(report, QByteArrayLiteral("241")));
@@ -330,7 +330,7 @@ void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const
         folder.newestDate = date;
     QByteArray data1;
     extractData1(report, data1);
-    folder.fireplace.measurements.append(data1);
+    fireplace.measurements.append(data1);
 }
 
 void CustomerDatabaseConverterSdCard::takeFacts(CardFacts &facts)
@@ -344,16 +344,9 @@ void CustomerDatabaseConverterSdCard::addFolder(FolderReports &folder)
 {
     if (folder.newestDate.isValid() && folder.newestDate > m_newestDate)
         m_newestDate = folder.newestDate;
-    folder.customer.fireplaces.append(std::move(folder.fireplace));
-    addCustomer(folder.customer);
-}
-
-void CustomerDatabaseConverterSdCard::addCustomer(const Customer &customer)
-{
-    customers.append(customer);
-    if (!customer.fireplaces.isEmpty() && !customer.fireplaces.first().measurements.isEmpty()
-        && m_newestDate.year() > 1900)
+    if (!folder.fireplace().measurements.isEmpty() && m_newestDate.year() > 1900)
         lastMeasurementDate = m_newestDate.toString(Qt::ISODate);
+    customers.append(std::move(folder.customer));
 }
 
 QString CustomerDatabaseConverterSdCard::sanitizeFolderName(const QString &text)
