@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cctype>
@@ -105,6 +106,47 @@ QString fourDigits(int number)
     return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
 }
 
+// Texts that many customers of a card have in common: places, makers, types, fuels.
+// Each is kept once and shared by all who have it; a full card held a thousand
+// copies of some of them. Names, streets, ids and numbers to call differ from
+// customer to customer and are left alone.
+class SharedTexts
+{
+public:
+    void share(Customer &customer, Fireplace &fireplace)
+    {
+        share(customer.address);
+        share(fireplace.address);
+        for (QString *text : {&fireplace.fireplaceNumber, &fireplace.requiredMeasurements, &fireplace.installPlace,
+                              &fireplace.fuelId, &fireplace.boilerManufacturer, &fireplace.boilerType,
+                              &fireplace.boilerYear, &fireplace.boilerPower, &fireplace.burnerManufacturer,
+                              &fireplace.burnerType, &fireplace.burnerYear, &fireplace.installationType,
+                              &fireplace.burnerDesign, &fireplace.fireplaceType, &fireplace.airDuct})
+            share(*text);
+    }
+
+private:
+    void share(Address &address)
+    {
+        share(address.postcode);
+        share(address.city);
+        share(address.country);
+    }
+
+    void share(QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto kept = m_texts.constFind(text);
+        if (kept != m_texts.constEnd())
+            text = *kept;
+        else
+            m_texts.insert(text);
+    }
+
+    QSet<QString> m_texts;
+};
+
 void fillFromTableLine(const QStringList &fields, int &autoIdCount, Customer &customer, Fireplace &fireplace)
 {
     customer.customerId = fields.at(1);
@@ -155,6 +197,7 @@ struct CustomerDatabaseConverterSdCard::ReportFacts
 struct CustomerDatabaseConverterSdCard::CardFacts : ReportFacts
 {
     std::mutex mutex;
+    SharedTexts texts;
 };
 
 void CustomerDatabaseConverterSdCard::reset()
@@ -246,8 +289,10 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
         FolderReports &folder = read[line++];
         if (index >= databaseTableSize && folder.fireplace().measurements.isEmpty())
             return;
-        if (!folder.hasDirInfo)
+        if (!folder.hasDirInfo) {
             fillFromTableLine(fields, autoIdCount, folder.customer, folder.fireplace());
+            facts.texts.share(folder.customer, folder.fireplace());
+        }
         addFolder(folder);
     });
     return true;
@@ -305,8 +350,10 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
         facts.manufacturers.insert(folderFacts.manufacturers.begin(), folderFacts.manufacturers.end());
     }
-    if (folder.hasDirInfo)
-        readDirInfo(dirInfoFile, folder.customer, fireplace);
+    if (folder.hasDirInfo && readDirInfo(dirInfoFile, folder.customer, fireplace)) {
+        std::lock_guard<std::mutex> lock(facts.mutex);
+        facts.texts.share(folder.customer, fireplace);
+    }
     folder.customer.fireplaces.reserve(1);
     folder.customer.fireplaces.append(std::move(fireplace));
     return folder;
