@@ -17,6 +17,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Telvix {
 
@@ -99,6 +102,16 @@ std::vector<ReportFile> reportFiles(DIR *listing)
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;
     });
     return reports;
+}
+
+// The folders are read on several threads, and the memory each of them frees stays
+// with the process in that thread's pool, pages of it between the data kept. Handed
+// back once the card is read: what comes next asks for memory on other threads.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QString fourDigits(int number)
@@ -226,6 +239,7 @@ bool CustomerDatabaseConverterSdCard::loadCard(const QString &path)
         return false;
     m_newestDate = baseDate;
     const bool read = m_databaseMarker ? readDatabaseCard() : readDevInfoCard();
+    returnFreedMemory();
     // Unreadable files are skipped, so a card pulled or failing half-way through
     // would pass for a card with less on it. Its marker is gone with it.
     const QString marker = m_databaseMarker ? databaseMarkerFile : devInfoMarkerFile;
