@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
-#include <memory>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -18,6 +18,9 @@
 #include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Telvix {
 
@@ -95,10 +98,61 @@ FolderListing listFolder(DIR *listing, bool withFolders)
     return found;
 }
 
+// The folders are read on several threads, and the memory each of them frees stays
+// with the process in that thread's pool, pages of it between the data kept. Handed
+// back once the card is read: what comes next asks for memory on other threads.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 QString fourDigits(int number)
 {
     return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
 }
+
+// Texts that many customers of a card have in common: places, makers, types, fuels.
+// Each is kept once and shared by all who have it; a full card held a thousand
+// copies of some of them. Names, streets, ids and numbers to call differ from
+// customer to customer and are left alone.
+class SharedTexts
+{
+public:
+    void share(Customer &customer, Fireplace &fireplace)
+    {
+        share(customer.address);
+        share(fireplace.address);
+        for (QString *text : {&fireplace.fireplaceNumber, &fireplace.requiredMeasurements, &fireplace.installPlace,
+                              &fireplace.fuelId, &fireplace.boilerManufacturer, &fireplace.boilerType,
+                              &fireplace.boilerYear, &fireplace.boilerPower, &fireplace.burnerManufacturer,
+                              &fireplace.burnerType, &fireplace.burnerYear, &fireplace.installationType,
+                              &fireplace.burnerDesign, &fireplace.fireplaceType, &fireplace.airDuct})
+            share(*text);
+    }
+
+private:
+    void share(Address &address)
+    {
+        share(address.postcode);
+        share(address.city);
+        share(address.country);
+    }
+
+    void share(QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto kept = m_texts.constFind(text);
+        if (kept != m_texts.constEnd())
+            text = *kept;
+        else
+            m_texts.insert(text);
+    }
+
+    QSet<QString> m_texts;
+};
 
 void fillFromTableLine(const QStringList &fields, int &autoIdCount, Customer &customer, Fireplace &fireplace)
 {
@@ -117,6 +171,9 @@ void fillFromTableLine(const QStringList &fields, int &autoIdCount, Customer &cu
 } // namespace
 
 // What one folder holds, read on any thread and added to the database in card order.
+// The customer is made whole where the folder is read, with its one fireplace, and
+// moved into the database: a full card's customers are never held twice over, and
+// their memory stays with the thread that read them instead of being made anew.
 struct CustomerDatabaseConverterSdCard::FolderReports
 {
     // A folder belongs to a fireplace when this program wrote its DirInfo.XML or the
@@ -124,11 +181,11 @@ struct CustomerDatabaseConverterSdCard::FolderReports
     bool hasInstrumentReport = false;
     bool hasDirInfoFile = false;
     bool hasDirInfo = false; // DirInfo.XML exists, whatever it is
-    Customer customer;
-    Fireplace fireplace;
+    Customer customer;       // with exactly one fireplace
     QDate newestDate;
 
     bool belongsToFireplace() const { return hasDirInfoFile || hasInstrumentReport; }
+    Fireplace &fireplace() { return customer.fireplaces.first(); }
 };
 
 // What all reports of a card tell about its instruments, collected from every
@@ -147,6 +204,7 @@ struct CustomerDatabaseConverterSdCard::ReportFacts
 struct CustomerDatabaseConverterSdCard::CardFacts : ReportFacts
 {
     std::mutex mutex;
+    SharedTexts texts;
 };
 
 void CustomerDatabaseConverterSdCard::reset()
@@ -175,6 +233,7 @@ bool CustomerDatabaseConverterSdCard::loadCard(const QString &path)
         return false;
     m_newestDate = baseDate;
     const bool read = m_databaseMarker ? readDatabaseCard() : readDevInfoCard();
+    returnFreedMemory();
     // Unreadable files are skipped, so a card pulled or failing half-way through
     // would pass for a card with less on it. Its marker is gone with it.
     const QString marker = m_databaseMarker ? databaseMarkerFile : devInfoMarkerFile;
@@ -194,7 +253,7 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     struct ReadFolder
     {
         QString relativePath;
-        std::unique_ptr<FolderReports> reports;
+        FolderReports reports;
     };
     std::vector<ReadFolder> read;
     std::mutex readMutex;
@@ -204,7 +263,7 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     // taken up as they are found: every core reads from the start.
     forEachInParallel(QString(), [&](const QString &relative, const auto &add) {
         std::vector<QByteArray> subfolders;
-        std::unique_ptr<FolderReports> reports =
+        FolderReports reports =
             readFolder(relative.isEmpty() ? m_rootPath : root.filePath(relative), QByteArrayLiteral("244"), facts,
                        &subfolders);
         for (const QByteArray &name : subfolders) {
@@ -218,12 +277,11 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
               [](const ReadFolder &a, const ReadFolder &b) { return a.relativePath < b.relativePath; });
     takeFacts(facts);
     for (ReadFolder &folder : read) {
-        const std::unique_ptr<FolderReports> reports = std::move(folder.reports);
-        if (!reports->belongsToFireplace())
+        if (!folder.reports.belongsToFireplace())
             continue;
-        if (!reports->hasDirInfo)
-            reports->customer.customerId = folder.relativePath;
-        addFolder(*reports);
+        if (!folder.reports.hasDirInfo)
+            folder.reports.customer.customerId = folder.relativePath;
+        addFolder(folder.reports);
     }
     return true;
 }
@@ -241,21 +299,22 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     QVector<int> indexes;
     forEachDatabaseLine(table, [&](int index, const QStringList &) { indexes.append(index); });
     CardFacts facts;
-    std::vector<std::unique_ptr<FolderReports>> read =
-        mapInParallel<std::unique_ptr<FolderReports>>(indexes.size(), [&](int i) {
-            return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
-        });
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(indexes.size(), [&](int i) {
+        return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
+    });
     takeFacts(facts);
     customers.reserve(int(read.size()));
     int autoIdCount = 0;
     size_t line = 0;
     forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
-        const std::unique_ptr<FolderReports> folder = std::move(read[line++]);
-        if (index >= databaseTableSize && folder->fireplace.measurements.isEmpty())
+        FolderReports &folder = read[line++];
+        if (index >= databaseTableSize && folder.fireplace().measurements.isEmpty())
             return;
-        if (!folder->hasDirInfo)
-            fillFromTableLine(fields, autoIdCount, folder->customer, folder->fireplace);
-        addFolder(*folder);
+        if (!folder.hasDirInfo) {
+            fillFromTableLine(fields, autoIdCount, folder.customer, folder.fireplace());
+            facts.texts.share(folder.customer, folder.fireplace());
+        }
+        addFolder(folder);
     });
     return true;
 }
@@ -280,14 +339,12 @@ void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
     }
 }
 
-std::unique_ptr<CustomerDatabaseConverterSdCard::FolderReports>
+CustomerDatabaseConverterSdCard::FolderReports
 CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArray &serialNumberId,
                                             CardFacts &facts, std::vector<QByteArray> *subfolders)
 {
-    // Each folder on its own: it is let go as soon as its customer is taken, so the
-    // folders read and the customers made from them are never held twice over.
-    auto read = std::make_unique<FolderReports>();
-    FolderReports &folder = *read;
+    FolderReports folder;
+    Fireplace fireplace;
     const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
     // Looked up by name only where the listing shows one: the name may stand for a
     // link, and on a card's file system for another case.
@@ -303,7 +360,7 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         QByteArray report; // one buffer for all reports of the folder
         bool roomReserved = false;
         const std::vector<ReportFile> &reports = listed.reports;
-        folder.fireplace.measurements.reserve(int(reports.size()));
+        fireplace.measurements.reserve(int(reports.size()));
         for (const ReportFile &file : reports) {
             if (!readCardFileAt(::dirfd(listing), file.name.constData(), report))
                 continue;
@@ -311,17 +368,17 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
             if (marker >= 0)
                 folder.hasInstrumentReport = true;
             if (marker > 0)
-                readReport(report, serialNumberId, folder, folderFacts);
+                readReport(report, serialNumberId, folder, fireplace, folderFacts);
             // Room for all records, judged by the first: grown a record at a time, they
             // would be copied over and over. What is left over goes back below.
-            if (folder.fireplace.measurements.size() == 1 && !roomReserved) {
-                const int room = 2 * int(reports.size()) * folder.fireplace.measurements.first().size();
-                folder.fireplace.measurements.reserve(int(reports.size()), room);
+            if (fireplace.measurements.size() == 1 && !roomReserved) {
+                const int room = 2 * int(reports.size()) * fireplace.measurements.first().size();
+                fireplace.measurements.reserve(int(reports.size()), room);
                 roomReserved = true;
             }
         }
         ::closedir(listing);
-        folder.fireplace.measurements.squeeze();
+        fireplace.measurements.squeeze();
         std::lock_guard<std::mutex> lock(facts.mutex);
         facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
         facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
@@ -331,13 +388,17 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
         folder.hasDirInfoFile = dirInfoFile.isFile();
         folder.hasDirInfo = dirInfoFile.exists();
     }
-    if (folder.hasDirInfo)
-        readDirInfo(dirInfoFile, folder.customer, folder.fireplace);
-    return read;
+    if (folder.hasDirInfo && readDirInfo(dirInfoFile, folder.customer, fireplace)) {
+        std::lock_guard<std::mutex> lock(facts.mutex);
+        facts.texts.share(folder.customer, fireplace);
+    }
+    folder.customer.fireplaces.reserve(1);
+    folder.customer.fireplaces.append(std::move(fireplace));
+    return folder;
 }
 
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
-                                                 FolderReports &folder, ReportFacts &facts)
+                                                 FolderReports &folder, Fireplace &fireplace, ReportFacts &facts)
 {
     facts.serialNumbers.insert(extractItem(report, serialNumberId));
     facts.instrumentTypes.insert(extractItem(report, QByteArrayLiteral("241")));
@@ -355,7 +416,7 @@ void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const
     // One buffer a thread for all records: each is copied into its fireplace's.
     thread_local QByteArray data1;
     extractData1(report, data1);
-    folder.fireplace.measurements.append(data1);
+    fireplace.measurements.append(data1);
 }
 
 void CustomerDatabaseConverterSdCard::takeFacts(CardFacts &facts)
@@ -369,16 +430,9 @@ void CustomerDatabaseConverterSdCard::addFolder(FolderReports &folder)
 {
     if (folder.newestDate.isValid() && folder.newestDate > m_newestDate)
         m_newestDate = folder.newestDate;
-    folder.customer.fireplaces.append(std::move(folder.fireplace));
-    addCustomer(folder.customer);
-}
-
-void CustomerDatabaseConverterSdCard::addCustomer(const Customer &customer)
-{
-    customers.append(customer);
-    if (!customer.fireplaces.isEmpty() && !customer.fireplaces.first().measurements.isEmpty()
-        && m_newestDate.year() > 1900)
+    if (!folder.fireplace().measurements.isEmpty() && m_newestDate.year() > 1900)
         lastMeasurementDate = m_newestDate.toString(Qt::ISODate);
+    customers.append(std::move(folder.customer));
 }
 
 QString CustomerDatabaseConverterSdCard::sanitizeFolderName(const QString &text)

@@ -7,7 +7,6 @@
 #include <QDate>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace Telvix {
@@ -58,14 +57,14 @@ private:
     bool readDatabaseCard();
     // Safe on any thread: touches nothing but the folder and its result.
     // Gives the folder's visible subfolders when asked for them.
-    static std::unique_ptr<FolderReports> readFolder(const QString &folder, const QByteArray &serialNumberId,
-                                                     CardFacts &facts, std::vector<QByteArray> *subfolders = nullptr);
+    static FolderReports readFolder(const QString &folder, const QByteArray &serialNumberId, CardFacts &facts,
+                                    std::vector<QByteArray> *subfolders = nullptr);
     static void readReport(const QByteArray &report, const QByteArray &serialNumberId, FolderReports &folder,
-                           ReportFacts &facts);
+                           Fireplace &fireplace, ReportFacts &facts);
     void takeFacts(CardFacts &facts);
     // Folders are added in card order: the newest date so far goes with each customer.
+    // Takes the folder's customer.
     void addFolder(FolderReports &folder);
-    void addCustomer(const Customer &customer);
 
     bool writeDevInfoCard();
     bool writeDatabaseCard();

@@ -215,22 +215,26 @@ void CustomerDatabaseConverterZivData::writeJoinedSet(const QString &element, co
 
 void CustomerDatabaseConverterZivData::writeCustomers()
 {
+    // Taken unshared, so that the measurements let go of below are really given back.
     std::vector<const Fireplace *> fireplaces;
-    for (const Customer &customer : qAsConst(customers)) {
-        for (const Fireplace &fireplace : customer.fireplaces)
+    for (Customer &customer : customers) {
+        for (Fireplace &fireplace : customer.fireplaces)
             fireplaces.push_back(&fireplace);
     }
     MeasurementConversionQueue conversions(std::move(fireplaces));
     // A full card's result runs to tens of megabytes: the disk writes them meanwhile.
     EarlyWriteback writeback(m_output);
-    for (const Customer &customer : qAsConst(customers)) {
+    for (Customer &customer : customers) {
         m_xml.writeStartElement(QStringLiteral("Customer"));
         m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
         writeAddress(m_xml, customer.address);
-        for (const Fireplace &fireplace : customer.fireplaces) {
+        for (Fireplace &fireplace : customer.fireplaces) {
             ConvertedMeasurements converted = conversions.takeNext();
             writeFireplace(m_xml, fireplace, &converted);
             conversions.giveBack(std::move(converted.elements));
+            // The memory the conversion needs as it goes then comes from what was
+            // written, not on top of a whole card's measurements.
+            fireplace.measurements = MeasurementRecords();
             writeback.partWritten();
         }
         m_xml.writeEndElement();

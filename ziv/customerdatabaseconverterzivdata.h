@@ -38,6 +38,7 @@ public:
     void writeTransmissionId(const QString &id);
     void writeVersion();
     void writeInstrument();
+    // Lets go of each fireplace's measurements once they are written.
     void writeCustomers();
     void writeTransmissionState(bool ok);
     // Without text the pending error text is written, if there is one.

@@ -33,7 +33,7 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
 class MeasurementConversionQueue
 {
 public:
-    // The fireplaces must outlive the queue and stay unchanged while it exists.
+    // The fireplaces must outlive the queue and stay unchanged until they are taken.
     explicit MeasurementConversionQueue(std::vector<const Fireplace *> fireplaces);
     ~MeasurementConversionQueue();
     MeasurementConversionQueue(const MeasurementConversionQueue &) = delete;

@@ -160,11 +160,13 @@ int TelvixZiv::runInstrumentToPc(const QString &resultFile, const QString &trans
     CustomerDatabaseConverterSdCard card;
     if (!findMemoryCard(card, report))
         return finishWithError(report, report.errorString());
-    report.database() = card.database();
+    // Moved, not shared: the measurements are let go of as they are written.
+    report.database() = std::move(card.database());
     report.writeInstrument();
+    const bool hasMeasurements = report.measurementCount() > 0;
     report.writeCustomers();
     report.writeTransmissionState(true);
-    if (report.measurementCount() == 0)
+    if (!hasMeasurements)
         report.writeErrorText(tr("No measurement data on memory card."));
     else
         report.writeErrorText();
