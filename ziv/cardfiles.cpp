@@ -390,7 +390,7 @@ bool writeDirInfo(const QString &rootPath, const QString &relativeFolder, const 
     xml.writeStartElement(QStringLiteral("Customer"));
     xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
     writeAddress(xml, customer.address);
-    writeFireplace(xml, fireplace, nullptr);
+    writeFireplace(xml, fireplace);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

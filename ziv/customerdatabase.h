@@ -62,6 +62,7 @@ public:
 
     int size() const { return m_ends.size(); }
     bool isEmpty() const { return m_ends.isEmpty(); }
+    int byteSize() const { return m_bytes.size(); }
     QByteArray at(int index) const;
     QByteArray first() const { return at(0); }
     QList<QByteArray> toList() const;

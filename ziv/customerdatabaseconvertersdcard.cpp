@@ -2,6 +2,7 @@
 
 #include "cardfiles.h"
 #include "cardreport.h"
+#include "freedmemory.h"
 #include "parallelmap.h"
 
 #include <QDir>
@@ -18,9 +19,6 @@
 #include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace Telvix {
 
@@ -96,16 +94,6 @@ FolderListing listFolder(DIR *listing, bool withFolders)
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;
     });
     return found;
-}
-
-// The folders are read on several threads, and the memory each of them frees stays
-// with the process in that thread's pool, pages of it between the data kept. Handed
-// back once the card is read: what comes next asks for memory on other threads.
-void returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 QString fourDigits(int number)
@@ -233,6 +221,9 @@ bool CustomerDatabaseConverterSdCard::loadCard(const QString &path)
         return false;
     m_newestDate = baseDate;
     const bool read = m_databaseMarker ? readDatabaseCard() : readDevInfoCard();
+    // The folders are read on several threads, and what each of them freed stays in
+    // its memory pool, between the data kept; what comes next asks for memory on
+    // other threads.
     returnFreedMemory();
     // Unreadable files are skipped, so a card pulled or failing half-way through
     // would pass for a card with less on it. Its marker is gone with it.

@@ -2,8 +2,9 @@
 
 #include "zivxmlforms.h"
 
+#include "backgroundfilewriter.h"
 #include "durablefiles.h"
-#include "earlywriteback.h"
+#include "freedmemory.h"
 #include "measurementconversionqueue.h"
 
 #include <QFile>
@@ -25,6 +26,9 @@ struct InstrumentLimits
 
 const InstrumentLimits devInfoCardLimits = {"1200", "1200", "0", "72000", "14", "14"};
 const InstrumentLimits databaseCardLimits = {"990", "990", "1", "10000", "20", "20"};
+
+// Below this, handing freed memory back would cost more than it gives.
+constexpr qint64 minimumMemoryReturnStep = 256 * 1024;
 
 bool isTrue(const QString &text)
 {
@@ -142,6 +146,7 @@ void CustomerDatabaseConverterZivData::readTester(QXmlStreamReader &xml)
 bool CustomerDatabaseConverterZivData::openOutput(const QString &fileName, const QString &rootElement)
 {
     m_output.setFileName(fileName);
+    m_outputFailed = false;
     if (!m_output.open(QIODevice::WriteOnly)) {
         m_errorString = tr("Can't write file %1").arg(fileName);
         return false;
@@ -215,30 +220,45 @@ void CustomerDatabaseConverterZivData::writeJoinedSet(const QString &element, co
 
 void CustomerDatabaseConverterZivData::writeCustomers()
 {
-    // Taken unshared, so that the measurements let go of below are really given back.
-    std::vector<const Fireplace *> fireplaces;
+    // Taken unshared, so that the measurements let go of once converted are really
+    // given back.
+    std::vector<Fireplace *> fireplaces;
+    std::vector<int> recordBytes;
+    qint64 allRecordBytes = 0;
     for (Customer &customer : customers) {
-        for (Fireplace &fireplace : customer.fireplaces)
+        for (Fireplace &fireplace : customer.fireplaces) {
             fireplaces.push_back(&fireplace);
+            recordBytes.push_back(fireplace.measurements.byteSize());
+            allRecordBytes += recordBytes.back();
+        }
     }
+    // The records were read on other threads than those converting them, and stay in
+    // their memory pools when let go of: handed back as the conversion goes, they are
+    // never held beside most of the memory the conversion takes.
+    FreedMemoryReturn freedRecords(std::max<qint64>(allRecordBytes / 8, minimumMemoryReturnStep));
     MeasurementConversionQueue conversions(std::move(fireplaces));
-    // A full card's result runs to tens of megabytes: the disk writes them meanwhile.
-    EarlyWriteback writeback(m_output);
+    // A full card's result runs to tens of megabytes: copying them into the file
+    // overlaps with making them, and the disk writes them meanwhile.
+    BackgroundFileWriter output(m_output, [&conversions](QByteArray &&written) {
+        conversions.giveBack(std::move(written));
+    });
+    m_xml.setDevice(&output);
+    size_t taken = 0;
     for (Customer &customer : customers) {
         m_xml.writeStartElement(QStringLiteral("Customer"));
         m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
         writeAddress(m_xml, customer.address);
         for (Fireplace &fireplace : customer.fireplaces) {
             ConvertedMeasurements converted = conversions.takeNext();
-            writeFireplace(m_xml, fireplace, &converted);
-            conversions.giveBack(std::move(converted.elements));
-            // The memory the conversion needs as it goes then comes from what was
-            // written, not on top of a whole card's measurements.
-            fireplace.measurements = MeasurementRecords();
-            writeback.partWritten();
+            freedRecords.freed(recordBytes[taken++]);
+            writeFireplace(m_xml, fireplace, converted.fuelId,
+                           [&] { output.writeWhole(std::move(converted.elements)); });
         }
         m_xml.writeEndElement();
     }
+    // Once all is written, and after any error, the file itself is written to again.
+    m_outputFailed = !output.finish() || m_outputFailed;
+    m_xml.setDevice(&m_output);
 }
 
 void CustomerDatabaseConverterZivData::writeTransmissionState(bool ok)
@@ -258,7 +278,8 @@ bool CustomerDatabaseConverterZivData::closeOutput()
 {
     m_xml.writeEndElement();
     m_xml.writeEndDocument();
-    const bool written = !m_xml.hasError() && m_output.error() == QFileDevice::NoError && commitDurably(m_output);
+    const bool written = !m_xml.hasError() && !m_outputFailed && m_output.error() == QFileDevice::NoError
+        && commitDurably(m_output);
     if (!written)
         m_errorString = tr("Can't write file %1").arg(m_output.fileName());
     return written;

@@ -38,7 +38,7 @@ public:
     void writeTransmissionId(const QString &id);
     void writeVersion();
     void writeInstrument();
-    // Lets go of each fireplace's measurements once they are written.
+    // Lets go of each fireplace's measurements once they are converted.
     void writeCustomers();
     void writeTransmissionState(bool ok);
     // Without text the pending error text is written, if there is one.
@@ -65,6 +65,7 @@ private:
     bool m_deleteMeasurements = false;
     QString m_transmissionId;
     QSaveFile m_output;
+    bool m_outputFailed = false; // a write past m_xml failed
     QXmlStreamWriter m_xml;
     QString m_errorString;
     bool m_testerRead = false;

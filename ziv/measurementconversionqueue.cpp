@@ -26,6 +26,8 @@ constexpr qint64 elementsRoomCap = 16 * 1024 * 1024;
 // Room handed back is kept up to this size: a few of a full card's fireplaces; the
 // rare larger ones take their own.
 constexpr int spareRoomCap = 1024 * 1024;
+// A converter is started for every so many measurements, up to one a core.
+constexpr qint64 measurementsPerConverter = 2000;
 
 // Gives the text room for at least more bytes past size; it grows by more than asked,
 // so that a few calls take all the room the elements need.
@@ -110,16 +112,26 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
     return converted;
 }
 
-MeasurementConversionQueue::MeasurementConversionQueue(std::vector<const Fireplace *> fireplaces)
+MeasurementConversionQueue::MeasurementConversionQueue(std::vector<Fireplace *> fireplaces)
     : m_fireplaces(std::move(fireplaces))
     , m_results(m_fireplaces.size())
     , m_ready(m_fireplaces.size(), false)
 {
+    qint64 measurementCount = 0;
+    m_measurementCounts.reserve(m_fireplaces.size());
+    for (const Fireplace *fireplace : m_fireplaces) {
+        m_measurementCounts.push_back(fireplace->measurements.size());
+        measurementCount += fireplace->measurements.size();
+    }
     const int count = int(m_fireplaces.size());
     // The writer converts as well whenever its next fireplace is not ready, so one
     // worker fewer than cores keeps every core busy; a worker for each core as well
     // would leave three threads taking turns on two cores, woken for every fireplace.
-    const int converterCount = std::max(QThread::idealThreadCount(), 2);
+    // Each converter costs about a hundred kilobytes (its stack, its memory pool's
+    // pages, its converter), more than it saves where it would convert less than a
+    // few thousand measurements.
+    const int converterCount = int(std::clamp<qint64>(measurementCount / measurementsPerConverter, 2,
+                                                      std::max(QThread::idealThreadCount(), 2)));
     const int workerCount = std::min(converterCount - 1, count);
     // Enough work ahead that no converter waits for the writer, little enough to bound
     // memory. Fireplaces of a few measurements each are done faster than a worker is
@@ -137,7 +149,7 @@ MeasurementConversionQueue::~MeasurementConversionQueue()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_workAllowed.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
 }
@@ -161,7 +173,9 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
         return ConvertedMeasurements();
     while (!m_ready[next]) {
         if (!mayTakeMore()) {
-            m_changed.wait(lock);
+            m_writerWaiting = true;
+            m_nextReady.wait(lock);
+            m_writerWaiting = false;
             continue;
         }
         // Made on first need and kept in the writer's thread, where it is used.
@@ -175,10 +189,13 @@ ConvertedMeasurements MeasurementConversionQueue::takeNext()
     }
     ConvertedMeasurements converted = std::move(m_results[next]);
     m_results[next] = ConvertedMeasurements();
-    m_measurementsAhead -= m_fireplaces[next]->measurements.size();
+    m_measurementsAhead -= m_measurementCounts[next];
     ++m_nextToTake;
+    const bool wakeWorker = m_idleWorkers > 0 && mayTakeMore();
     lock.unlock();
-    m_changed.notify_all();
+    // One is enough: a worker that finds more allowed wakes the next.
+    if (wakeWorker)
+        m_workAllowed.notify_one();
     return converted;
 }
 
@@ -192,18 +209,25 @@ bool MeasurementConversionQueue::mayTakeMore() const
 void MeasurementConversionQueue::convertOne(std::unique_lock<std::mutex> &lock, StandaloneConverterData1Ziv &converter)
 {
     const size_t index = size_t(m_nextToConvert++);
-    m_measurementsAhead += m_fireplaces[index]->measurements.size();
+    m_measurementsAhead += m_measurementCounts[index];
     QByteArray room;
     if (!m_spareRoom.empty()) {
         room = std::move(m_spareRoom.back());
         m_spareRoom.pop_back();
     }
+    const bool wakeWorker = m_idleWorkers > 0 && mayTakeMore();
     lock.unlock();
+    if (wakeWorker)
+        m_workAllowed.notify_one();
     ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter, std::move(room));
+    // The memory the conversion needs as it goes then comes from what was converted,
+    // not on top of a whole card's measurements.
+    m_fireplaces[index]->measurements = MeasurementRecords();
     lock.lock();
     m_results[index] = std::move(converted);
     m_ready[index] = true;
-    m_changed.notify_all();
+    if (m_writerWaiting && index == size_t(m_nextToTake))
+        m_nextReady.notify_one();
 }
 
 void MeasurementConversionQueue::convertInTurn()
@@ -212,9 +236,11 @@ void MeasurementConversionQueue::convertInTurn()
     StandaloneConverterData1Ziv converter;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        ++m_idleWorkers;
+        m_workAllowed.wait(lock, [this] {
             return m_stopping || m_nextToConvert >= int(m_fireplaces.size()) || mayTakeMore();
         });
+        --m_idleWorkers;
         if (m_stopping || m_nextToConvert >= int(m_fireplaces.size()))
             return;
         convertOne(lock, converter);

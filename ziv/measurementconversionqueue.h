@@ -33,8 +33,9 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
 class MeasurementConversionQueue
 {
 public:
-    // The fireplaces must outlive the queue and stay unchanged until they are taken.
-    explicit MeasurementConversionQueue(std::vector<const Fireplace *> fireplaces);
+    // The fireplaces must outlive the queue and stay unchanged until they are taken;
+    // each one's measurements are let go of once converted.
+    explicit MeasurementConversionQueue(std::vector<Fireplace *> fireplaces);
     ~MeasurementConversionQueue();
     MeasurementConversionQueue(const MeasurementConversionQueue &) = delete;
     MeasurementConversionQueue &operator=(const MeasurementConversionQueue &) = delete;
@@ -52,7 +53,8 @@ private:
     // Converts the next fireplace to convert; called and returns with the lock held.
     void convertOne(std::unique_lock<std::mutex> &lock, StandaloneConverterData1Ziv &converter);
 
-    const std::vector<const Fireplace *> m_fireplaces;
+    const std::vector<Fireplace *> m_fireplaces;
+    std::vector<int> m_measurementCounts; // taken before the measurements are let go of
     std::vector<ConvertedMeasurements> m_results;
     std::vector<bool> m_ready;
     std::vector<QByteArray> m_spareRoom;
@@ -61,9 +63,15 @@ private:
     int m_fireplacesAheadLimit = 1;
     int m_measurementsAheadLimit = 0;
     int m_measurementsAhead = 0; // of the fireplaces converted or converting but not yet taken
+    int m_idleWorkers = 0;
+    bool m_writerWaiting = false;
     bool m_stopping = false;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Each side is woken only for what it waits for: woken all for every fireplace,
+    // a dozen threads would queue up on the lock thousands of times a second for the
+    // one that has something to do.
+    std::condition_variable m_workAllowed; // workers: the limits let one more be taken
+    std::condition_variable m_nextReady; // the writer: its next fireplace is converted
     std::vector<std::thread> m_workers;
     // The writer's own, for fireplaces no worker has taken while it waits.
     std::unique_ptr<StandaloneConverterData1Ziv> m_writerConverter;

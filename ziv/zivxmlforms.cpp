@@ -1,6 +1,5 @@
 #include "zivxmlforms.h"
 
-#include "measurementconversionqueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,8 +140,13 @@ void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace)
     xml.writeEndElement();
 }
 
-void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
-                    const ConvertedMeasurements *converted)
+void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace)
+{
+    writeFireplace(xml, fireplace, fireplace.fuelId, {});
+}
+
+void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace, const QString &convertedFuelId,
+                    const std::function<void()> &writeElements)
 {
     xml.writeStartElement(QStringLiteral("Fireplace"));
     xml.writeAttribute(QStringLiteral("FireplaceNumber"),
@@ -152,16 +156,14 @@ void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
     writeTextWhenSet(xml, QLatin1String("RequiredMeasurements"), fireplace.requiredMeasurements);
     writeAddress(xml, fireplace.address);
     writeTextWhenSet(xml, QLatin1String("InstallPlace"), fireplace.installPlace);
-    const QString fuelId = converted ? converted->fuelId : fireplace.fuelId;
-    if (!fuelId.isEmpty())
-        writeFuel(xml, fuelId);
+    if (!convertedFuelId.isEmpty())
+        writeFuel(xml, convertedFuelId);
     writeBoiler(xml, fireplace);
-    // Already indented and encoded on the thread that converted them, and written
-    // past the writer: the Address above is always written, so the Fireplace's start
-    // tag is closed by now. (Closing it by writing empty text would make the writer
-    // put the end tag on the measurements' last line.)
-    if (converted)
-        xml.device()->write(converted->elements);
+    // The Address above is always written, so the Fireplace's start tag is closed by
+    // now. (Closing it by writing empty text would make the writer put the end tag on
+    // the measurements' last line.)
+    if (writeElements)
+        writeElements();
     xml.writeEndElement();
 }
 

@@ -2,13 +2,13 @@
 
 #include "customerdatabase.h"
 
+#include <functional>
+
 class QFile;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
 namespace Telvix {
-
-struct ConvertedMeasurements;
 
 // Element forms shared by the ZIV transmission files and the card's DirInfo.XML.
 
@@ -26,11 +26,13 @@ constexpr int zivMeasurementIndent = zivIndentWidth * zivMeasurementLevel;
 void writeAddress(QXmlStreamWriter &xml, const Address &address);
 void writeFuel(QXmlStreamWriter &xml, const QString &fuelId);
 void writeBoiler(QXmlStreamWriter &xml, const Fireplace &fireplace);
-// With converted measurements they are written as ZIV measurement results and the
-// fuel comes from them; without, the stored FuelId is written. The converted
-// measurements must have been made for a Fireplace at zivMeasurementLevel - 1.
-void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace,
-                    const ConvertedMeasurements *converted);
+// The stored FuelId is written and no measurements.
+void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace);
+// With measurements converted for a Fireplace at zivMeasurementLevel - 1: the fuel
+// comes from them, and writeElements puts their text in place, past the writer,
+// where the Fireplace's start tag is closed.
+void writeFireplace(QXmlStreamWriter &xml, const Fireplace &fireplace, const QString &convertedFuelId,
+                    const std::function<void()> &writeElements);
 
 // The readers expect the reader on the element's start and leave it on its end.
 void readAddress(QXmlStreamReader &xml, Address &address);

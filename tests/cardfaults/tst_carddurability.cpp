@@ -164,6 +164,7 @@ private slots:
     void savedMeasurementIsOnTheMedium();
     void stampedSingleResultIsOnTheMedium();
     void cardThatCannotTakeTheDataFails();
+    void resultThatDoesNotFitFails();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -392,6 +393,29 @@ void TestCardDurability::cardThatCannotTakeTheDataFails()
         QCOMPARE(childText(root, QStringLiteral("TransmissionState")), QStringLiteral("STATE_ERROR"));
         QCOMPARE(childText(root, QStringLiteral("ErrorText")), message);
     }
+}
+
+// A full card's result runs to megabytes and is written on a thread of its own while
+// it is made: a write that fails there must still fail the command, and leave the
+// office software's last result as it was.
+void TestCardDurability::resultThatDoesNotFitFails()
+{
+    const QString office = path(QStringLiteral("small-office"));
+    QVERIFY(QDir().mkpath(office));
+    const QByteArray officePoint = QFile::encodeName(office);
+    if (::mount("tmpfs", officePoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0)
+        QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not permitted here (%1)").arg(systemError())));
+    const auto unmountOffice = qScopeGuard([&] { ::umount2(officePoint.constData(), MNT_DETACH); });
+    const QByteArray lastResult = "<InstrumentToPc>the last one</InstrumentToPc>\n";
+    QVERIFY(writeFile(office + QStringLiteral("/result.xml"), lastResult));
+    // About 1.5 MB of result: several times what the folder can take.
+    QVERIFY(makeCard(QStringLiteral(CARDGEN_PROGRAM), path(QStringLiteral("card")), QStringLiteral("devinfo"), 40, 800));
+
+    const Run run = runZiv({QStringLiteral("-R"), QStringLiteral("info.xml"), QStringLiteral("result.xml")},
+                           path(QStringLiteral("card")), office);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(QLatin1String("result.xml")), run.err.constData());
+    QCOMPARE(readFile(office + QStringLiteral("/result.xml")), lastResult);
 }
 
 QTEST_GUILESS_MAIN(TestCardDurability)

@@ -29,10 +29,10 @@ QVector<Fireplace> fireplaces(int count)
     return result;
 }
 
-std::vector<const Fireplace *> pointers(const QVector<Fireplace> &fireplaces)
+std::vector<Fireplace *> pointers(QVector<Fireplace> &fireplaces)
 {
-    std::vector<const Fireplace *> result;
-    for (const Fireplace &fireplace : fireplaces)
+    std::vector<Fireplace *> result;
+    for (Fireplace &fireplace : fireplaces)
         result.push_back(&fireplace);
     return result;
 }
@@ -51,7 +51,7 @@ private slots:
 void TestParallelConversion::resultsMatchOneConverterInOrder()
 {
     QVERIFY(!demoAnswer("measurement_KorontaSTX.txt").isEmpty());
-    const QVector<Fireplace> cards = fireplaces(60);
+    QVector<Fireplace> cards = fireplaces(60);
     StandaloneConverterData1Ziv converter;
     QVector<ConvertedMeasurements> expected;
     for (const Fireplace &fireplace : cards)
@@ -68,11 +68,14 @@ void TestParallelConversion::resultsMatchOneConverterInOrder()
         QCOMPARE(converted.fuelId, expected.at(i).fuelId);
     }
     QVERIFY(queue.takeNext().elements.isEmpty());
+    // Each fireplace's measurements are let go of once converted.
+    for (const Fireplace &fireplace : qAsConst(cards))
+        QVERIFY(fireplace.measurements.isEmpty());
 }
 
 void TestParallelConversion::queueCanBeLeftEarlyOrEmpty()
 {
-    const QVector<Fireplace> cards = fireplaces(40);
+    QVector<Fireplace> cards = fireplaces(40);
     {
         // The writer stops after a few fireplaces: the workers end without their results taken.
         MeasurementConversionQueue queue(pointers(cards));

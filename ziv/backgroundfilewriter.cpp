@@ -1,0 +1,116 @@
+#include "backgroundfilewriter.h"
+
+#include <QFileDevice>
+
+namespace Telvix {
+
+namespace {
+
+// Small writes are gathered up to this size before they are handed over.
+constexpr int pendingLimit = 16 * 1024;
+// What may wait to be written before the one writing here waits too: a few of a full
+// card's fireplaces, so that memory stays bounded when the disk is slower than the text.
+constexpr qint64 queuedLimit = 1024 * 1024;
+
+} // namespace
+
+BackgroundFileWriter::BackgroundFileWriter(QFileDevice &file, Written written)
+    : m_file(file)
+    , m_written(std::move(written))
+    , m_writeback(file)
+{
+    QIODevice::open(QIODevice::WriteOnly);
+    m_thread = std::thread([this] { writeInTurn(); });
+}
+
+BackgroundFileWriter::~BackgroundFileWriter()
+{
+    finish();
+}
+
+void BackgroundFileWriter::writeWhole(QByteArray text)
+{
+    handOverPending();
+    if (!text.isEmpty() && !m_finished)
+        enqueue({std::move(text), true});
+}
+
+bool BackgroundFileWriter::finish()
+{
+    if (m_finished)
+        return !m_failed;
+    handOverPending();
+    m_finished = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finishing = true;
+    }
+    m_queued.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+    return !m_failed;
+}
+
+qint64 BackgroundFileWriter::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 BackgroundFileWriter::writeData(const char *data, qint64 size)
+{
+    if (m_finished)
+        return -1;
+    m_pending.append(data, int(size));
+    if (m_pending.size() >= pendingLimit)
+        handOverPending();
+    return size;
+}
+
+void BackgroundFileWriter::handOverPending()
+{
+    if (m_pending.isEmpty())
+        return;
+    enqueue({m_pending, false});
+    m_pending.clear();
+}
+
+void BackgroundFileWriter::enqueue(Part part)
+{
+    const qint64 size = part.text.size();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_drained.wait(lock, [this] { return m_queuedBytes < queuedLimit; });
+    const bool wasEmpty = m_queue.empty();
+    m_queuedBytes += size;
+    m_queue.push_back(std::move(part));
+    lock.unlock();
+    if (wasEmpty)
+        m_queued.notify_one();
+}
+
+void BackgroundFileWriter::writeInTurn()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_queued.wait(lock, [this] { return m_finishing || !m_queue.empty(); });
+        if (m_queue.empty())
+            return;
+        Part part = std::move(m_queue.front());
+        m_queue.pop_front();
+        const bool wasFull = m_queuedBytes >= queuedLimit;
+        m_queuedBytes -= part.text.size();
+        lock.unlock();
+        if (wasFull)
+            m_drained.notify_one();
+        // After a failed write the rest is dropped: the result is a failure anyway.
+        if (!m_failed) {
+            m_failed = m_file.write(part.text) != part.text.size();
+            if (!m_failed)
+                m_writeback.partWritten();
+        }
+        if (part.whole)
+            m_written(std::move(part.text));
+        lock.lock();
+    }
+}
+
+} // namespace Telvix
