@@ -1,11 +1,9 @@
 // Telvix_ZIV: the instrument side of the ZIV interface for chimney-sweep office software.
 #include "telvixziv.h"
 #include "translationloader.h"
+#include "usablecores.h"
 
 #include <QCoreApplication>
-#include <QThread>
-
-#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,7 +18,7 @@ namespace {
 void limitMemoryPools()
 {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, std::max(QThread::idealThreadCount(), 1));
+    mallopt(M_ARENA_MAX, Telvix::usableCores());
 #endif
 }
 

@@ -1,9 +1,8 @@
 #include "measurementconversionqueue.h"
 
 #include "standaloneconverterdata1ziv.h"
+#include "usablecores.h"
 #include "zivxmlforms.h"
-
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +130,7 @@ MeasurementConversionQueue::MeasurementConversionQueue(std::vector<Fireplace *> 
     // pages, its converter), more than it saves where it would convert less than a
     // few thousand measurements.
     const int converterCount = int(std::clamp<qint64>(measurementCount / measurementsPerConverter, 2,
-                                                      std::max(QThread::idealThreadCount(), 2)));
+                                                      std::max(usableCores(), 2)));
     const int workerCount = std::min(converterCount - 1, count);
     // Enough work ahead that no converter waits for the writer, little enough to bound
     // memory. Fireplaces of a few measurements each are done faster than a worker is

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QThread>
+#include "usablecores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,7 +23,7 @@ std::vector<Result> mapInParallel(int count, Produce produce)
         for (int i = next++; i < count; i = next++)
             results[size_t(i)] = produce(i);
     };
-    const int threadCount = std::min(std::max(QThread::idealThreadCount(), 1), count);
+    const int threadCount = std::min(usableCores(), count);
     std::vector<std::thread> helpers;
     for (int i = 1; i < threadCount; ++i)
         helpers.emplace_back(work);
@@ -68,7 +68,7 @@ void forEachInParallel(Item first, Visit visit)
                 changed.notify_all();
         }
     };
-    const int threadCount = std::max(QThread::idealThreadCount(), 1);
+    const int threadCount = usableCores();
     std::vector<std::thread> helpers;
     for (int i = 1; i < threadCount; ++i)
         helpers.emplace_back(work);

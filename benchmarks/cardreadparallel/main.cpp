@@ -3,6 +3,7 @@
 // without any conversion. The memory-card benchmark compares Telvix_ZIV -R with it.
 // Usage: cardreadparallel CARD_FOLDER OUTPUT_FILE RESULT_BYTES
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,16 @@ long long readFile(const std::string &path, std::string &buffer)
     }
 }
 
+// The cores this process may run on, as Telvix_ZIV counts them.
+unsigned usableCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return unsigned(std::max(CPU_COUNT(&allowed), 1));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 bool writeAll(int fd, const char *data, size_t size)
 {
     while (size > 0) {
@@ -82,7 +93,7 @@ int main(int argc, char *argv[])
 
     // Each thread takes the next file until none is left; the bytes are summed so
     // that no read can be left out.
-    const unsigned threadCount = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threadCount = usableCores();
     std::atomic<size_t> next{0};
     std::atomic<long long> bytesRead{0};
     std::atomic<bool> failed{false};

@@ -3,8 +3,13 @@
 #include "demodata.h"
 #include "measurementconversionqueue.h"
 #include "standaloneconverterdata1ziv.h"
+#include "usablecores.h"
 
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 using namespace Telvix;
 
@@ -46,6 +51,7 @@ class TestParallelConversion : public QObject
 private slots:
     void resultsMatchOneConverterInOrder();
     void queueCanBeLeftEarlyOrEmpty();
+    void onlyTheCoresAllowedAreCounted();
 };
 
 void TestParallelConversion::resultsMatchOneConverterInOrder()
@@ -84,6 +90,30 @@ void TestParallelConversion::queueCanBeLeftEarlyOrEmpty()
     }
     MeasurementConversionQueue empty({});
     QVERIFY(empty.takeNext().elements.isEmpty());
+}
+
+// Confined to fewer cores than the machine has, as in a container, a thread for every
+// core of the machine would only take turns.
+void TestParallelConversion::onlyTheCoresAllowedAreCounted()
+{
+#ifdef Q_OS_LINUX
+    QVERIFY(usableCores() >= 1);
+    QVERIFY(usableCores() <= QThread::idealThreadCount());
+    cpu_set_t before;
+    QCOMPARE(::sched_getaffinity(0, sizeof before, &before), 0);
+    int allowed = 0;
+    while (!CPU_ISSET(allowed, &before))
+        ++allowed;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(allowed, &one);
+    QCOMPARE(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int counted = usableCores();
+    QCOMPARE(::sched_setaffinity(0, sizeof before, &before), 0);
+    QCOMPARE(counted, 1);
+#else
+    QSKIP("only Linux confines processes to some cores this way");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestParallelConversion)
