@@ -9,6 +9,10 @@
 #include <set>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Telvix {
 
 namespace {
@@ -37,6 +41,37 @@ char *roomFor(QByteArray &text, int size, int more)
     return text.data() + size;
 }
 
+// Copies the ASCII characters other than a line break from in on, each as its byte,
+// and moves both past them. out has room for a byte for each character left.
+inline void copyPlainAscii(const QChar *&in, const QChar *end, char *&out)
+{
+#ifdef __SSE2__
+    // Eight at a time: the elements' lines run to dozens of such characters.
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i lineBreak = _mm_set1_epi16('\n');
+    while (end - in >= 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(chars, notAscii), _mm_setzero_si128());
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chars, lineBreak), ascii);
+        // Stored whole even when fewer are plain: out has room for all eight.
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chars, chars));
+        const unsigned plainMask = unsigned(_mm_movemask_epi8(plain));
+        if (plainMask != 0xFFFF) {
+            const int count = __builtin_ctz(~plainMask) / 2;
+            in += count;
+            out += count;
+            return;
+        }
+        in += 8;
+        out += 8;
+    }
+#endif
+    for (; in < end && in->unicode() < 0x80 && in->unicode() != '\n'; ++in)
+        *out++ = char(in->unicode());
+}
+
+} // namespace
+
 // Appends the elements in UTF-8 with each line after a break indented, in one pass:
 // they are nearly all ASCII, copied byte by byte as the line breaks are looked for;
 // the rest of a line from its first other character on goes through the general
@@ -56,8 +91,7 @@ void appendIndented(QByteArray &text, const QString &elements)
         // Room for the rest as ASCII and one more break.
         char *const lineStart = roomFor(text, size, int(end - in) + indentedLineEndSize);
         char *out = lineStart;
-        for (; in < end && in->unicode() < 0x80 && in->unicode() != '\n'; ++in)
-            *out++ = char(in->unicode());
+        copyPlainAscii(in, end, out);
         size += int(out - lineStart);
         if (in == end)
             break;
@@ -77,8 +111,6 @@ void appendIndented(QByteArray &text, const QString &elements)
     }
     text.resize(size);
 }
-
-} // namespace
 
 ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
                                           QByteArray room)
