@@ -52,7 +52,9 @@ measure() {
 status=0
 start=$(measure "$bin/Telvix_ZIV" --help)
 start_kb=${start#* }
-echo "start-up footprint of Telvix_ZIV: $(awk "BEGIN { printf \"%.1f\", $start_kb / 1024 }") MiB"
+# Both baselines and Telvix_ZIV use the cores this process may run on, so
+# "taskset -c 0,1 sh benchmarks/card_benchmark.sh" measures a two-core machine.
+echo "cores: $(nproc); start-up footprint of Telvix_ZIV: $(awk "BEGIN { printf \"%.1f\", $start_kb / 1024 }") MiB"
 printf '%-9s %10s %8s %9s %10s %8s %9s %8s %7s %8s %9s %13s\n' card fireplaces reports data1_MiB result_MiB par_ms plain_ms ziv_ms /par /plain peak_MiB '(peak-start)/d1'
 
 bench() {

@@ -70,8 +70,9 @@ void BackgroundFileWriter::handOverPending()
 {
     if (m_pending.isEmpty())
         return;
-    enqueue({m_pending, false});
-    m_pending.clear();
+    // Moved, not shared: the writing thread alone owns and frees what it writes.
+    enqueue({std::move(m_pending), false});
+    m_pending = QByteArray();
 }
 
 void BackgroundFileWriter::enqueue(Part part)
