@@ -189,21 +189,25 @@ void writeO2AnnularGapDifference(XmlTextWriter &xml, const QString &element, con
                                  Applications applications)
 {
     bool wanted = false;
-    bool allNumbers = true;
     for (const int id : ItemIds::o2AnnularGap) {
         forEachItemOf(data, id, [&](const DataItem &item) {
             wanted = wanted || contains(applications, item.measurementApplication);
-            bool ok = false;
-            item.value.toDouble(&ok);
-            allNumbers = allNumbers && ok;
         });
     }
-    if (!wanted || !allNumbers)
+    if (!wanted)
         return;
+    // Each difference is worked out once: it also tells whether the item is a number.
+    QVarLengthArray<QString, 4> differences;
+    for (const int id : ItemIds::o2AnnularGap)
+        forEachItemOf(data, id, [&](const DataItem &item) { differences.append(o2AnnularGapDifferenceText(item.value)); });
+    if (std::any_of(differences.cbegin(), differences.cend(), [](const QString &text) { return text.isNull(); }))
+        return;
+    const QString *difference = differences.cbegin();
     for (const int id : ItemIds::o2AnnularGap) {
         forEachItemOf(data, id, [&](const DataItem &item) {
             if (contains(applications, item.measurementApplication))
-                writeValueElement(xml, element, item, o2AnnularGapDifferenceText(item.value.toDouble()), applications);
+                writeValueElement(xml, element, item, *difference, applications);
+            ++difference;
         });
     }
 }

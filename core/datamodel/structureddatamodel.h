@@ -72,8 +72,9 @@ QString newestValueOf(const DataMultiHash &data, int id);
 QDate measurementDate(const QString &value);
 // O2 in the annular gap as the difference to air, or nothing when any item is no number.
 QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data);
-// The value text of such a difference item for the gap's O2 value.
-QString o2AnnularGapDifferenceText(double o2);
+// The value text of such a difference item for the gap's O2 value text, or a null
+// text when that is no number.
+QString o2AnnularGapDifferenceText(const QString &o2);
 
 // Typed read accessors over one data set. Classes that keep their data elsewhere
 // (the live data model, an instrument's combined data) override currentData().

@@ -284,6 +284,9 @@ void TestStructuredDataModel::o2AnnularGapDifference_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("one") << QStringList{"7.9"} << QStringList{"13.1"};
     QTest::newRow("rounding") << QStringList{"20.5", "21", "18.96"} << QStringList{"2.0", "0.0", "0.5"};
+    QTest::newRow("above air") << QStringList{"21.5"} << QStringList{"-0.5"};
+    QTest::newRow("signs and zeros") << QStringList{"-1.5", "007.9", "-0"} << QStringList{"21.0", "13.1", "22.5"};
+    QTest::newRow("long and exponent") << QStringList{"12345678.9", "1e1"} << QStringList{"11.0", "-12345657.9"};
     QTest::newRow("one not a number") << QStringList{"7.9", "----"} << QStringList{};
     QTest::newRow("none") << QStringList{} << QStringList{};
 }
