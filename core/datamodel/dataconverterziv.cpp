@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <bitset>
 
 namespace Telvix {
@@ -96,19 +98,46 @@ bool isReal(const QString &value)
     return ok;
 }
 
+// The averages a value element can name, in the order of valueAttributes' table.
+constexpr int zivAverageSeconds[] = {0, 30, 900, 1800, -3};
+constexpr int zivAverageCount = int(sizeof zivAverageSeconds / sizeof zivAverageSeconds[0]);
+
+// The Unit and Average attributes of an item, or null where its unit or its average
+// has no ZIV name. Prepared once for every pair: nearly every element carries them.
+const XmlTextWriter::PreparedAttributes *valueAttributes(int unit, int averageSeconds)
+{
+    constexpr int unitCount = UnitUnknown + 1;
+    using Table = std::array<XmlTextWriter::PreparedAttributes, size_t(unitCount * zivAverageCount)>;
+    static const Table table = [] {
+        const QString unitName = QStringLiteral("Unit");
+        const QString averageName = QStringLiteral("Average");
+        Table prepared;
+        for (int unitCode = 0; unitCode < unitCount; ++unitCode) {
+            for (int average = 0; average < zivAverageCount; ++average) {
+                const QString unitText = zivUnit(unitCode);
+                const QString averageText = zivAverage(zivAverageSeconds[average]);
+                if (!unitText.isEmpty() && !averageText.isEmpty())
+                    prepared[size_t(unitCode * zivAverageCount + average)] =
+                        XmlTextWriter::PreparedAttributes({{unitName, unitText}, {averageName, averageText}});
+            }
+        }
+        return prepared;
+    }();
+    const int *const average = std::find(std::begin(zivAverageSeconds), std::end(zivAverageSeconds), averageSeconds);
+    if (unit < 0 || unit >= unitCount || average == std::end(zivAverageSeconds))
+        return nullptr;
+    const auto &attributes = table[size_t(unit * zivAverageCount + int(average - std::begin(zivAverageSeconds)))];
+    return attributes.isEmpty() ? nullptr : &attributes;
+}
+
 // value stands for the item's own value where a derived value is written.
 void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item, const QString &value,
                        Applications applications)
 {
     if (!contains(applications, item.measurementApplication) || !isReal(value))
         return;
-    const QString unit = zivUnit(item.unit);
-    const QString average = zivAverage(item.averageSeconds);
-    if (unit.isEmpty() || average.isEmpty())
-        return;
-    static const QString unitName = QStringLiteral("Unit");
-    static const QString averageName = QStringLiteral("Average");
-    xml.writeTextElement(element, value, {{unitName, unit}, {averageName, average}});
+    if (const XmlTextWriter::PreparedAttributes *attributes = valueAttributes(item.unit, item.averageSeconds))
+        xml.writeTextElement(element, value, *attributes);
 }
 
 void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
