@@ -94,6 +94,7 @@ class TestStructuredDataModel : public QObject
 private slots:
     void newestFirstAndUnite();
     void editedSetFindsItsItems();
+    void setTooLargeForIndexFindsItems();
     void sortedByIndexKeepsEqualIndexes();
     void itemLists_data();
     void itemLists();
@@ -151,6 +152,28 @@ void TestStructuredDataModel::editedSetFindsItsItems()
     QVERIFY(before != set);
     set.clear();
     QVERIFY(!set.contains(7));
+}
+
+// Past 65,534 items positions no longer fit the small ids' index; lookups must then
+// search, and use the index again once the set is small enough.
+void TestStructuredDataModel::setTooLargeForIndexFindsItems()
+{
+    constexpr int beyondIndex = 0xFFFF;
+    DataMultiHash set;
+    set.reserve(beyondIndex + 1);
+    for (int i = 0; i < beyondIndex; ++i)
+        set.appendInOrder(1, [] { return item(1, QStringLiteral("old")); });
+    set.appendInOrder(2, [] { return item(2, QStringLiteral("last")); });
+    QCOMPARE(set.value(2).value, QStringLiteral("last"));
+    QCOMPARE(set.count(1), beyondIndex);
+    set.insert(0, item(0, QStringLiteral("first")));
+    QCOMPARE(set.value(0).value, QStringLiteral("first"));
+    QCOMPARE(set.value(2).value, QStringLiteral("last"));
+
+    QCOMPARE(set.remove(1), beyondIndex);
+    QVERIFY(!set.contains(1));
+    QCOMPARE(set.uniqueKeys(), (QList<int>{0, 2}));
+    QCOMPARE(set.value(2).value, QStringLiteral("last"));
 }
 
 void TestStructuredDataModel::sortedByIndexKeepsEqualIndexes()
