@@ -22,9 +22,14 @@ const Applications gasApplications = {ApplicationFluegas, ApplicationBImSchV, Ap
 const Applications exhaustApplications = {ApplicationExhaustcheck};
 const Applications ringApplications = {ApplicationO2Co};
 
-bool contains(Applications list, int application)
+// Asked for nearly every item written: a plain loop, which the compiler puts in place.
+inline bool contains(Applications list, int application)
 {
-    return std::find(list.begin(), list.end(), application) != list.end();
+    for (const int listed : list) {
+        if (listed == application)
+            return true;
+    }
+    return false;
 }
 
 QString zivUnit(int unit)
