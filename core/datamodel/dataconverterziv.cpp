@@ -257,9 +257,9 @@ void writeDateAndTime(XmlTextWriter &xml, const DataMultiHash &data)
 {
     const auto date = data.constFind(1);
     if (date != data.constEnd()) {
-        const QDate measured = measurementDate(date->value);
-        if (measured.isValid())
-            xml.writeTextElement(QStringLiteral("Date"), DateTimeText::isoDateText(measured));
+        const QString measured = measurementDateIsoText(date->value);
+        if (!measured.isNull())
+            xml.writeTextElement(QStringLiteral("Date"), measured);
     }
     const auto time = data.constFind(2);
     if (time != data.constEnd()) {

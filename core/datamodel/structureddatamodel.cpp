@@ -106,6 +106,17 @@ QDate measurementDate(const QString &value)
     return date.isValid() ? date.addYears(100) : QDate();
 }
 
+QString measurementDateIsoText(const QString &value)
+{
+    // Read without the calendar's conversions, which cost more than the rest of the
+    // Date element. A valid date of 19yy is valid a century on as well, as every leap
+    // year of the 1900s has one a century later; 29.02.00 names no date in 1900.
+    int year = 0, month = 0, day = 0;
+    if (!DateTimeText::shortYearDateNumbers(value, &year, &month, &day) || !QDate::isValid(year, month, day))
+        return QString();
+    return DateTimeText::isoDateText(year + 100, month, day);
+}
+
 QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data)
 {
     QList<DataItem> items = collect(data, ItemIds::o2AnnularGap);

@@ -101,6 +101,8 @@ private slots:
     void textAccessors();
     void datesAndTimes();
     void coReferencedSplit();
+    void measurementDateIsoText_data();
+    void measurementDateIsoText();
     void o2AnnularGapDifference_data();
     void o2AnnularGapDifference();
     void fuels_data();
@@ -299,6 +301,34 @@ void TestStructuredDataModel::coReferencedSplit()
     const StructuredDataModel model(set);
     QCOMPARE(describe(model.coReferenced()), (QStringList{"58=ppm10", "136=mj", "132=23"}));
     QCOMPARE(describe(model.coReferencedMgKwh()), (QStringList{"132=10a"}));
+}
+
+// The ZIV Date element reads the ISO text straight from the value; it must be the
+// measurement date's, and nothing where that is invalid.
+void TestStructuredDataModel::measurementDateIsoText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("measurement") << "30.06.15" << "2015-06-30";
+    QTest::newRow("first of the century") << "01.01.00" << "2000-01-01";
+    QTest::newRow("last of the century") << "31.12.99" << "2099-12-31";
+    QTest::newRow("leap day") << "29.02.04" << "2004-02-29";
+    QTest::newRow("no leap day in 1900") << "29.02.00" << QString();
+    QTest::newRow("no such day") << "31.04.15" << QString();
+    QTest::newRow("day zero") << "00.01.15" << QString();
+    QTest::newRow("one-digit day") << "1.07.15" << QString();
+    QTest::newRow("long year") << "30.06.2015" << QString();
+    QTest::newRow("empty") << "" << QString();
+}
+
+void TestStructuredDataModel::measurementDateIsoText()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Telvix::measurementDateIsoText(value), expected);
+    QCOMPARE(Telvix::measurementDateIsoText(value).isNull(), expected.isNull());
+    const QDate date = measurementDate(value);
+    QCOMPARE(date.isValid() ? date.toString(Qt::ISODate) : QString(), expected);
 }
 
 void TestStructuredDataModel::o2AnnularGapDifference_data()
