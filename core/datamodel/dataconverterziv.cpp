@@ -299,6 +299,15 @@ void writeDuration(XmlTextWriter &xml, const DataMultiHash &data)
     });
 }
 
+// The text of id's newest item read in place, or a null text: a copy of the text
+// would count a reference and give it back.
+const QString &newestValueIn(const DataMultiHash &data, int id)
+{
+    static const QString none;
+    const auto newest = data.constFind(id);
+    return newest == data.constEnd() ? none : newest->value;
+}
+
 } // namespace
 
 QString DataConverterZiv::name()
@@ -368,7 +377,7 @@ QStringList DataConverterZiv::fuelIds() const
 void DataConverterZiv::takeFuelAndApplications(const DataMultiHash &data)
 {
     // What the first of fuels() and all of measurementApplications() give.
-    m_fuel = lookupFuel(newestValueOf(data, 67));
+    m_fuel = lookupFuel(newestValueIn(data, 67));
     m_applications.clear();
     forEachItemOf(data, 115, [this](const DataItem &item) { m_applications.append(applicationFromText(item.value)); });
 }
@@ -398,9 +407,9 @@ void DataConverterZiv::writeDocument(XmlTextWriter &xml, const DataMultiHash &da
     xml.writeTextElement(QStringLiteral("Version"), m_version);
 
     xml.writeStartElement(QStringLiteral("Instrument"));
-    xml.writeTextElement(QStringLiteral("Manufacturer"), newestValueOf(data, 240));
-    xml.writeTextElement(QStringLiteral("Type"), newestValueOf(data, 241));
-    xml.writeTextElement(QStringLiteral("SerialNumber"), newestValueOf(data, 248));
+    xml.writeTextElement(QStringLiteral("Manufacturer"), newestValueIn(data, 240));
+    xml.writeTextElement(QStringLiteral("Type"), newestValueIn(data, 241));
+    xml.writeTextElement(QStringLiteral("SerialNumber"), newestValueIn(data, 248));
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("Fireplace"));
