@@ -107,6 +107,7 @@ private slots:
     void o2AnnularGapDifference();
     void fuels_data();
     void fuels();
+    void fuelLookupUpperCasesAsQt();
 };
 
 void TestStructuredDataModel::newestFirstAndUnite()
@@ -385,6 +386,8 @@ void TestStructuredDataModel::fuels_data()
     QTest::newRow("natural gas, two blanks") << "Natural  Gas" << "" << "" << "" << "";
     QTest::newRow("Flüssiggas") << QStringLiteral("fl\u00FCssiggas") << "FUEL_PROPANE" << QStringLiteral("Fl\u00FCssiggas")
                                 << "AGGR_GAS" << "14.1";
+    QTest::newRow("Flüssiggas with sharp s") << QStringLiteral("Fl\u00FC\u00DFiggas") << "FUEL_PROPANE"
+                                             << QStringLiteral("Fl\u00FCssiggas") << "AGGR_GAS" << "14.1";
     QTest::newRow("oil L") << "oil l" << "FUEL_OTHER" << QStringLiteral("Heiz\u00F6l L") << "AGGR_LIQUID" << "15.8";
     QTest::newRow("No.6 oil") << "no.6 oil" << "FUEL_OTHER" << QStringLiteral("Heiz\u00F6l M") << "AGGR_LIQUID" << "16";
     QTest::newRow("No.4 oil") << "NO.4 OIL" << "FUEL_HEAVY_OIL" << QStringLiteral("Heiz\u00F6l S") << "AGGR_LIQUID"
@@ -415,6 +418,24 @@ void TestStructuredDataModel::fuels()
     QCOMPARE(fuel.name, name);
     QCOMPARE(fuel.aggregate, aggregate);
     QCOMPARE(fuel.co2Max, co2Max);
+}
+
+// Fuel names of ISO 8859-1 letters are upper-cased without QString::toUpper: with
+// any such character in any place, a name must find what its upper case finds.
+void TestStructuredDataModel::fuelLookupUpperCasesAsQt()
+{
+    const QStringList names = {QStringLiteral(u"heiz\u00F6l el"), QStringLiteral(u"fl\u00FCssiggas"),
+                               QStringLiteral("no.6 oil"), QStringLiteral("wood(17%)")};
+    for (const QString &name : names) {
+        QVERIFY(lookupFuel(name).found);
+        for (int at = 0; at < name.size(); ++at) {
+            for (ushort u = 1; u < 0x100; ++u) {
+                QString text = name;
+                text[at] = QChar(u);
+                QCOMPARE(lookupFuel(text).found, lookupFuel(text.toUpper()).found);
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStructuredDataModel)
