@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <bitset>
 
 namespace Telvix {
@@ -20,9 +22,14 @@ const Applications gasApplications = {ApplicationFluegas, ApplicationBImSchV, Ap
 const Applications exhaustApplications = {ApplicationExhaustcheck};
 const Applications ringApplications = {ApplicationO2Co};
 
-bool contains(Applications list, int application)
+// Asked for nearly every item written: a plain loop, which the compiler puts in place.
+inline bool contains(Applications list, int application)
 {
-    return std::find(list.begin(), list.end(), application) != list.end();
+    for (const int listed : list) {
+        if (listed == application)
+            return true;
+    }
+    return false;
 }
 
 QString zivUnit(int unit)
@@ -96,19 +103,46 @@ bool isReal(const QString &value)
     return ok;
 }
 
+// The averages a value element can name, in the order of valueAttributes' table.
+constexpr int zivAverageSeconds[] = {0, 30, 900, 1800, -3};
+constexpr int zivAverageCount = int(sizeof zivAverageSeconds / sizeof zivAverageSeconds[0]);
+
+// The Unit and Average attributes of an item, or null where its unit or its average
+// has no ZIV name. Prepared once for every pair: nearly every element carries them.
+const XmlTextWriter::PreparedAttributes *valueAttributes(int unit, int averageSeconds)
+{
+    constexpr int unitCount = UnitUnknown + 1;
+    using Table = std::array<XmlTextWriter::PreparedAttributes, size_t(unitCount * zivAverageCount)>;
+    static const Table table = [] {
+        const QString unitName = QStringLiteral("Unit");
+        const QString averageName = QStringLiteral("Average");
+        Table prepared;
+        for (int unitCode = 0; unitCode < unitCount; ++unitCode) {
+            for (int average = 0; average < zivAverageCount; ++average) {
+                const QString unitText = zivUnit(unitCode);
+                const QString averageText = zivAverage(zivAverageSeconds[average]);
+                if (!unitText.isEmpty() && !averageText.isEmpty())
+                    prepared[size_t(unitCode * zivAverageCount + average)] =
+                        XmlTextWriter::PreparedAttributes({{unitName, unitText}, {averageName, averageText}});
+            }
+        }
+        return prepared;
+    }();
+    const int *const average = std::find(std::begin(zivAverageSeconds), std::end(zivAverageSeconds), averageSeconds);
+    if (unit < 0 || unit >= unitCount || average == std::end(zivAverageSeconds))
+        return nullptr;
+    const auto &attributes = table[size_t(unit * zivAverageCount + int(average - std::begin(zivAverageSeconds)))];
+    return attributes.isEmpty() ? nullptr : &attributes;
+}
+
 // value stands for the item's own value where a derived value is written.
 void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item, const QString &value,
                        Applications applications)
 {
     if (!contains(applications, item.measurementApplication) || !isReal(value))
         return;
-    const QString unit = zivUnit(item.unit);
-    const QString average = zivAverage(item.averageSeconds);
-    if (unit.isEmpty() || average.isEmpty())
-        return;
-    static const QString unitName = QStringLiteral("Unit");
-    static const QString averageName = QStringLiteral("Average");
-    xml.writeTextElement(element, value, {{unitName, unit}, {averageName, average}});
+    if (const XmlTextWriter::PreparedAttributes *attributes = valueAttributes(item.unit, item.averageSeconds))
+        xml.writeTextElement(element, value, *attributes);
 }
 
 void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
@@ -189,21 +223,25 @@ void writeO2AnnularGapDifference(XmlTextWriter &xml, const QString &element, con
                                  Applications applications)
 {
     bool wanted = false;
-    bool allNumbers = true;
     for (const int id : ItemIds::o2AnnularGap) {
         forEachItemOf(data, id, [&](const DataItem &item) {
             wanted = wanted || contains(applications, item.measurementApplication);
-            bool ok = false;
-            item.value.toDouble(&ok);
-            allNumbers = allNumbers && ok;
         });
     }
-    if (!wanted || !allNumbers)
+    if (!wanted)
         return;
+    // Each difference is worked out once: it also tells whether the item is a number.
+    QVarLengthArray<QString, 4> differences;
+    for (const int id : ItemIds::o2AnnularGap)
+        forEachItemOf(data, id, [&](const DataItem &item) { differences.append(o2AnnularGapDifferenceText(item.value)); });
+    if (std::any_of(differences.cbegin(), differences.cend(), [](const QString &text) { return text.isNull(); }))
+        return;
+    const QString *difference = differences.cbegin();
     for (const int id : ItemIds::o2AnnularGap) {
         forEachItemOf(data, id, [&](const DataItem &item) {
             if (contains(applications, item.measurementApplication))
-                writeValueElement(xml, element, item, o2AnnularGapDifferenceText(item.value.toDouble()), applications);
+                writeValueElement(xml, element, item, *difference, applications);
+            ++difference;
         });
     }
 }
@@ -219,9 +257,9 @@ void writeDateAndTime(XmlTextWriter &xml, const DataMultiHash &data)
 {
     const auto date = data.constFind(1);
     if (date != data.constEnd()) {
-        const QDate measured = measurementDate(date->value);
-        if (measured.isValid())
-            xml.writeTextElement(QStringLiteral("Date"), DateTimeText::isoDateText(measured));
+        const QString measured = measurementDateIsoText(date->value);
+        if (!measured.isNull())
+            xml.writeTextElement(QStringLiteral("Date"), measured);
     }
     const auto time = data.constFind(2);
     if (time != data.constEnd()) {
@@ -259,6 +297,15 @@ void writeDuration(XmlTextWriter &xml, const DataMultiHash &data)
             xml.writeTextElement(QStringLiteral("Duration"), QString::number(seconds));
         }
     });
+}
+
+// The text of id's newest item read in place, or a null text: a copy of the text
+// would count a reference and give it back.
+const QString &newestValueIn(const DataMultiHash &data, int id)
+{
+    static const QString none;
+    const auto newest = data.constFind(id);
+    return newest == data.constEnd() ? none : newest->value;
 }
 
 } // namespace
@@ -330,7 +377,7 @@ QStringList DataConverterZiv::fuelIds() const
 void DataConverterZiv::takeFuelAndApplications(const DataMultiHash &data)
 {
     // What the first of fuels() and all of measurementApplications() give.
-    m_fuel = lookupFuel(newestValueOf(data, 67));
+    m_fuel = lookupFuel(newestValueIn(data, 67));
     m_applications.clear();
     forEachItemOf(data, 115, [this](const DataItem &item) { m_applications.append(applicationFromText(item.value)); });
 }
@@ -360,9 +407,9 @@ void DataConverterZiv::writeDocument(XmlTextWriter &xml, const DataMultiHash &da
     xml.writeTextElement(QStringLiteral("Version"), m_version);
 
     xml.writeStartElement(QStringLiteral("Instrument"));
-    xml.writeTextElement(QStringLiteral("Manufacturer"), newestValueOf(data, 240));
-    xml.writeTextElement(QStringLiteral("Type"), newestValueOf(data, 241));
-    xml.writeTextElement(QStringLiteral("SerialNumber"), newestValueOf(data, 248));
+    xml.writeTextElement(QStringLiteral("Manufacturer"), newestValueIn(data, 240));
+    xml.writeTextElement(QStringLiteral("Type"), newestValueIn(data, 241));
+    xml.writeTextElement(QStringLiteral("SerialNumber"), newestValueIn(data, 248));
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("Fireplace"));

@@ -20,7 +20,8 @@ void DataMultiHash::rebuildIndex()
         return;
     Data &set = data();
     set.firstByKey.fill(noKey);
-    if (!isIndexed())
+    set.indexed = fitsIndex(set);
+    if (!set.indexed)
         return;
     for (int i = int(set.entries.size()) - 1; i >= 0; --i) {
         const int key = set.entries[size_t(i)].key;

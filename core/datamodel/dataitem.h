@@ -158,7 +158,7 @@ public:
     const_iterator cbegin() const { return constBegin(); }
     const_iterator cend() const { return constEnd(); }
     const_iterator constBegin() const { return const_iterator(constEntries()); }
-    const_iterator constEnd() const { return const_iterator(constEntries() + size()); }
+    const_iterator constEnd() const { return const_iterator(d ? d->entries.data() + d->entries.size() : nullptr); }
 
     // Equal when both hold the same items under the same keys, each key's in the same order.
     friend bool operator==(const DataMultiHash &a, const DataMultiHash &b);
@@ -179,6 +179,9 @@ private:
         // every change: readers look up dozens of ids per answer, most of them small
         // and many absent. Not used for sets too large to index this way.
         std::array<quint16, indexedKeyLimit> firstByKey;
+        // Whether the set is small enough for firstByKey, kept with every change: a
+        // lookup asking the size would divide by the item's size every time.
+        bool indexed = true;
     };
 
     // The set's own data, made or unshared first.
@@ -190,11 +193,12 @@ private:
     }
     DataSetEntry *entries() { return d ? d->entries.data() : nullptr; }
     const DataSetEntry *constEntries() const { return d ? d->entries.data() : nullptr; }
-    bool isIndexed() const { return size() < noKey; }
+    static bool fitsIndex(const Data &set) { return set.entries.size() < noKey; }
     void indexAppended(Data &set)
     {
         const int last = int(set.entries.size()) - 1;
         const int key = set.entries.back().key;
+        set.indexed = fitsIndex(set);
         if (last < noKey && key >= 0 && key < indexedKeyLimit && set.firstByKey[size_t(key)] == noKey)
             set.firstByKey[size_t(key)] = quint16(last);
     }
@@ -204,7 +208,7 @@ private:
     // Where key's items start, or -1.
     int firstOf(int key) const
     {
-        if (key >= 0 && key < indexedKeyLimit && d && isIndexed()) {
+        if (key >= 0 && key < indexedKeyLimit && d && d->indexed) {
             const quint16 first = d->firstByKey[size_t(key)];
             return first == noKey ? -1 : int(first);
         }
@@ -231,7 +235,8 @@ inline QList<DataItem> itemsOf(const DataMultiHash &set, int id) { return set.va
 template<typename Take>
 void forEachItemOf(const DataMultiHash &set, int id, Take take)
 {
-    for (auto it = set.constFind(id); it != set.constEnd() && it.key() == id; ++it)
+    const auto end = set.constEnd();
+    for (auto it = set.constFind(id); it != end && it.key() == id; ++it)
         take(it.value());
 }
 

@@ -25,19 +25,29 @@ bool separatorAt(const QString &text, int pos, char separator)
     return pos < text.size() && text.at(pos) == QLatin1Char(separator);
 }
 
-QDate dayMonthYear(const QString &text, int dayLength, int yearLength, int century)
+bool dayMonthYearNumbers(const QString &text, int dayLength, int yearLength, int century, int *year, int *month,
+                       int *day)
 {
-    const int day = digits(text, 0, dayLength);
+    *day = digits(text, 0, dayLength);
     const int monthPos = dayLength + 1;
     const int yearPos = monthPos + 3;
-    if (day < 0 || !separatorAt(text, dayLength, '.') || !separatorAt(text, monthPos + 2, '.')
+    if (*day < 0 || !separatorAt(text, dayLength, '.') || !separatorAt(text, monthPos + 2, '.')
         || text.size() != yearPos + yearLength)
+        return false;
+    *month = digits(text, monthPos, 2);
+    *year = digits(text, yearPos, yearLength);
+    if (*month < 0 || *year < 0)
+        return false;
+    *year += century;
+    return true;
+}
+
+QDate dayMonthYear(const QString &text, int dayLength, int yearLength, int century)
+{
+    int year = 0, month = 0, day = 0;
+    if (!dayMonthYearNumbers(text, dayLength, yearLength, century, &year, &month, &day))
         return QDate();
-    const int month = digits(text, monthPos, 2);
-    const int year = digits(text, yearPos, yearLength);
-    if (month < 0 || year < 0)
-        return QDate();
-    return QDate(century + year, month, day);
+    return QDate(year, month, day);
 }
 
 QTime clockTime(int hours, int minutes, int seconds)
@@ -61,6 +71,11 @@ QDate dateFromShortYear(const QString &text, int dayDigits)
     if (dayDigits == 1 && separatorAt(text, 1, '.'))
         return dayMonthYear(text, 1, 2, 1900);
     return dayMonthYear(text, 2, 2, 1900);
+}
+
+bool shortYearDateNumbers(const QString &text, int *year, int *month, int *day)
+{
+    return dayMonthYearNumbers(text, 2, 2, 1900, year, month, day);
 }
 
 QDate dateFromLongYear(const QString &text)
@@ -96,6 +111,11 @@ QString isoDateText(const QDate &date)
     date.getDate(&year, &month, &day);
     if (!date.isValid() || year < 0 || year > 9999)
         return date.toString(Qt::ISODate);
+    return isoDateText(year, month, day);
+}
+
+QString isoDateText(int year, int month, int day)
+{
     char text[] = "yyyy-MM-dd";
     putDigits(text + 4, year, 4);
     putDigits(text + 7, month, 2);

@@ -1,5 +1,8 @@
 #include "fueltable.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <array>
 
 namespace Telvix {
@@ -53,20 +56,45 @@ const std::array<FuelRow, 13> &fuelRows()
     return rows;
 }
 
+FuelDescription lookupUpper(const QChar *key, int size)
+{
+    for (const FuelRow &row : fuelRows()) {
+        for (const QString &rowKey : row.keys) {
+            if (!rowKey.isNull() && rowKey.size() == size
+                && std::equal(key, key + size, rowKey.constData()))
+                return row.description;
+        }
+    }
+    return {};
+}
+
+// What QString::toUpper gives, written to upper, for texts of ISO 8859-1 letters
+// whose upper case is one letter of it as well (every record names its fuel so);
+// false for any other text. Saves making a text for every record.
+bool toLatin1Upper(const QString &text, QChar *upper)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0x100 || u == 0xB5 || u == 0xDF || u == 0xFF)
+            return false;
+        const bool lower = (u >= 'a' && u <= 'z') || (u >= 0xE0 && u != 0xF7);
+        *upper++ = QChar(ushort(lower ? u - 0x20 : u));
+    }
+    return true;
+}
+
 } // namespace
 
 FuelDescription lookupFuel(const QString &fuelText)
 {
     if (fuelText.isEmpty())
         return {};
-    const QString key = fuelText.toUpper();
-    for (const FuelRow &row : fuelRows()) {
-        for (const QString &rowKey : row.keys) {
-            if (!rowKey.isNull() && key == rowKey)
-                return row.description;
-        }
+    QVarLengthArray<QChar, 32> upper(fuelText.size());
+    if (!toLatin1Upper(fuelText, upper.data())) {
+        const QString key = fuelText.toUpper();
+        return lookupUpper(key.constData(), key.size());
     }
-    return {};
+    return lookupUpper(upper.constData(), upper.size());
 }
 
 } // namespace Telvix

@@ -37,6 +37,60 @@ QList<DataItem> mgPerKwhItems(const DataMultiHash &data, const QSet<int> &applic
     return items;
 }
 
+// O2 in air, in tenths of a percent.
+constexpr int airO2Tenths = 210;
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Values as the instruments write them ("7.9", "21", "-0.5") in tenths; false for
+// every other text, which is left to the general conversion. Seven digits at most
+// keep the tenths, and the difference a double gives for them, exact.
+bool readTenths(const QString &text, int *tenths)
+{
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    const bool negative = c != end && *c == QLatin1Char('-');
+    if (negative)
+        ++c;
+    const QChar *const digits = c;
+    int value = 0;
+    for (; c != end && isDigit(*c); ++c)
+        value = value * 10 + (c->unicode() - '0');
+    if (c == digits || c - digits > 7)
+        return false;
+    value *= 10;
+    if (c != end) {
+        if (end - c != 2 || *c != QLatin1Char('.') || !isDigit(c[1]))
+            return false;
+        value += c[1].unicode() - '0';
+    }
+    *tenths = negative ? -value : value;
+    return true;
+}
+
+// What QString::number gives for tenths / 10.0 with one decimal, without its
+// general formatting.
+QString tenthsText(int tenths)
+{
+    char text[16];
+    char *const end = text + sizeof text;
+    char *c = end;
+    const int magnitude = tenths < 0 ? -tenths : tenths;
+    *--c = char('0' + magnitude % 10);
+    *--c = '.';
+    int whole = magnitude / 10;
+    do {
+        *--c = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (tenths < 0)
+        *--c = '-';
+    return QString::fromLatin1(c, int(end - c));
+}
+
 } // namespace
 
 QString newestValueOf(const DataMultiHash &data, int id)
@@ -52,24 +106,39 @@ QDate measurementDate(const QString &value)
     return date.isValid() ? date.addYears(100) : QDate();
 }
 
+QString measurementDateIsoText(const QString &value)
+{
+    // Read without the calendar's conversions, which cost more than the rest of the
+    // Date element. A valid date of 19yy is valid a century on as well, as every leap
+    // year of the 1900s has one a century later; 29.02.00 names no date in 1900.
+    int year = 0, month = 0, day = 0;
+    if (!DateTimeText::shortYearDateNumbers(value, &year, &month, &day) || !QDate::isValid(year, month, day))
+        return QString();
+    return DateTimeText::isoDateText(year + 100, month, day);
+}
+
 QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data)
 {
     QList<DataItem> items = collect(data, ItemIds::o2AnnularGap);
     for (DataItem &item : items) {
-        bool ok = false;
-        const double o2 = item.value.toDouble(&ok);
-        if (!ok)
+        QString difference = o2AnnularGapDifferenceText(item.value);
+        if (difference.isNull())
             return {};
         item.id = -1;
         item.name += QStringLiteral(" difference");
-        item.value = o2AnnularGapDifferenceText(o2);
+        item.value = std::move(difference);
     }
     return items;
 }
 
-QString o2AnnularGapDifferenceText(double o2)
+QString o2AnnularGapDifferenceText(const QString &o2)
 {
-    return QString::number(21.0 - o2, 'f', 1);
+    int tenths = 0;
+    if (readTenths(o2, &tenths))
+        return tenthsText(airO2Tenths - tenths);
+    bool ok = false;
+    const double number = o2.toDouble(&ok);
+    return ok ? QString::number(21.0 - number, 'f', 1) : QString();
 }
 
 QList<DataItem> StructuredDataModel::itemsOfIds(std::initializer_list<int> ids) const

@@ -70,10 +70,13 @@ inline const Set volumeFlow = {117, 130, 133, 160, 161, 162, 163, 164, 165};
 QString newestValueOf(const DataMultiHash &data, int id);
 // A date item's value as a date (two-digit years in this century), or an invalid date.
 QDate measurementDate(const QString &value);
+// The ISO text ("yyyy-MM-dd") of that date, or a null text where it is invalid.
+QString measurementDateIsoText(const QString &value);
 // O2 in the annular gap as the difference to air, or nothing when any item is no number.
 QList<DataItem> o2AnnularGapDifferenceOf(const DataMultiHash &data);
-// The value text of such a difference item for the gap's O2 value.
-QString o2AnnularGapDifferenceText(double o2);
+// The value text of such a difference item for the gap's O2 value text, or a null
+// text when that is no number.
+QString o2AnnularGapDifferenceText(const QString &o2);
 
 // Typed read accessors over one data set. Classes that keep their data elsewhere
 // (the live data model, an instrument's combined data) override currentData().

@@ -88,7 +88,34 @@ QChar *putEscaped(QChar *to, const QString &text, bool inAttribute)
     return to;
 }
 
+int attributeRoom(const XmlTextWriter::Attribute &attribute)
+{
+    return 4 + attribute.name.size() + longestEscape * attribute.value.size();
+}
+
+QChar *putAttribute(QChar *to, const XmlTextWriter::Attribute &attribute)
+{
+    *to++ = QLatin1Char(' ');
+    to = put(to, attribute.name);
+    to = put(to, QLatin1String("=\""));
+    to = putEscaped(to, attribute.value, true);
+    *to++ = QLatin1Char('"');
+    return to;
+}
+
 } // namespace
+
+XmlTextWriter::PreparedAttributes::PreparedAttributes(std::initializer_list<Attribute> attributes)
+{
+    int most = 0;
+    for (const Attribute &attribute : attributes)
+        most += attributeRoom(attribute);
+    m_text.resize(most);
+    QChar *to = m_text.data();
+    for (const Attribute &attribute : attributes)
+        to = putAttribute(to, attribute);
+    m_text.resize(int(to - m_text.constData()));
+}
 
 XmlTextWriter::XmlTextWriter(QString *output)
     : m_output(output)
@@ -188,13 +215,8 @@ void XmlTextWriter::writeDefaultNamespace(const QString &namespaceUri)
 
 void XmlTextWriter::writeAttribute(const QString &name, const QString &value)
 {
-    QChar *to = room(4 + name.size() + longestEscape * value.size());
-    *to++ = QLatin1Char(' ');
-    to = put(to, name);
-    to = put(to, QLatin1String("=\""));
-    to = putEscaped(to, value, true);
-    *to++ = QLatin1Char('"');
-    commit(to);
+    const Attribute attribute{name, value};
+    commit(putAttribute(room(attributeRoom(attribute)), attribute));
 }
 
 void XmlTextWriter::writeCharacters(const QString &text)
@@ -204,34 +226,46 @@ void XmlTextWriter::writeCharacters(const QString &text)
     commit(putEscaped(to, text, false));
 }
 
-void XmlTextWriter::writeTextElement(const QString &name, const QString &text,
-                                     std::initializer_list<Attribute> attributes)
+// What a start element, the attributes, the text and the end element would write,
+// in one piece: most of a document is such elements.
+template<typename PutAttributes>
+void XmlTextWriter::writeTextElementWith(const QString &name, const QString &text, int attributesRoom,
+                                         PutAttributes putAttributes)
 {
-    // What a start element, the attributes, the text and the end element would write,
-    // in one piece: most of a document is such elements.
-    int most = 6 + maxIndent + 2 * name.size() + longestEscape * text.size();
-    for (const Attribute &attribute : attributes)
-        most += 4 + attribute.name.size() + longestEscape * attribute.value.size();
-    QChar *to = room(most);
+    QChar *to = room(6 + maxIndent + 2 * name.size() + longestEscape * text.size() + attributesRoom);
     to = closeStartTag(to);
     if (!m_elements.isEmpty())
         m_elements.last().hasChildElements = true;
     to = startLine(to, m_elements.size());
     *to++ = QLatin1Char('<');
     to = put(to, name);
-    for (const Attribute &attribute : attributes) {
-        *to++ = QLatin1Char(' ');
-        to = put(to, attribute.name);
-        to = put(to, QLatin1String("=\""));
-        to = putEscaped(to, attribute.value, true);
-        *to++ = QLatin1Char('"');
-    }
+    to = putAttributes(to);
     *to++ = QLatin1Char('>');
     to = putEscaped(to, text, false);
     to = put(to, QLatin1String("</"));
     to = put(to, name);
     *to++ = QLatin1Char('>');
     commit(to);
+}
+
+void XmlTextWriter::writeTextElement(const QString &name, const QString &text,
+                                     std::initializer_list<Attribute> attributes)
+{
+    int attributesRoom = 0;
+    for (const Attribute &attribute : attributes)
+        attributesRoom += attributeRoom(attribute);
+    writeTextElementWith(name, text, attributesRoom, [&attributes](QChar *to) {
+        for (const Attribute &attribute : attributes)
+            to = putAttribute(to, attribute);
+        return to;
+    });
+}
+
+void XmlTextWriter::writeTextElement(const QString &name, const QString &text,
+                                     const PreparedAttributes &attributes)
+{
+    writeTextElementWith(name, text, attributes.m_text.size(),
+                         [&attributes](QChar *to) { return put(to, attributes.m_text); });
 }
 
 void XmlTextWriter::writeEmptyElement(const QString &name)

@@ -35,6 +35,20 @@ public:
     };
     void writeTextElement(const QString &name, const QString &text,
                           std::initializer_list<Attribute> attributes = {});
+    // Attributes written out once, for a set that many elements carry: the elements
+    // copy them as they are, where they would escape them anew every time.
+    class PreparedAttributes
+    {
+    public:
+        PreparedAttributes() = default;
+        explicit PreparedAttributes(std::initializer_list<Attribute> attributes);
+        bool isEmpty() const { return m_text.isEmpty(); }
+
+    private:
+        friend class XmlTextWriter;
+        QString m_text;
+    };
+    void writeTextElement(const QString &name, const QString &text, const PreparedAttributes &attributes);
     void writeEmptyElement(const QString &name);
     void writeEndElement();
 
@@ -48,6 +62,9 @@ private:
     QChar *room(int most);
     void commit(QChar *end);
     void settleOutput();
+    template<typename PutAttributes>
+    void writeTextElementWith(const QString &name, const QString &text, int attributesRoom,
+                              PutAttributes putAttributes);
     QChar *closeStartTag(QChar *to);
     QChar *startLine(QChar *to, int depth) const;
 

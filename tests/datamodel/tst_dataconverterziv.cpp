@@ -105,6 +105,8 @@ private slots:
     void stateIsResetPerConversion();
     void writerMatchesQtWriter_data();
     void writerMatchesQtWriter();
+    void preparedAttributesMatchQtWriter_data() { writerMatchesQtWriter_data(); }
+    void preparedAttributesMatchQtWriter();
     void writerLeavesOutCharactersXmlForbids();
     void isoTextsMatchQt_data();
     void isoTextsMatchQt();
@@ -446,6 +448,36 @@ void TestDataConverterZiv::writerMatchesQtWriter()
     QString ownOutput;
     XmlTextWriter ownWriter(&ownOutput);
     QCOMPARE(writeSample(ownWriter, ownOutput, text), writeSample(qtWriter, qtOutput, text));
+}
+
+// The value elements' attributes are escaped once and copied: they must read as
+// Qt writes attributes.
+void TestDataConverterZiv::preparedAttributesMatchQtWriter()
+{
+    QFETCH(QString, text);
+    const QString unit = QStringLiteral("Unit");
+    const QString average = QStringLiteral("Average");
+    const QString averageText = QStringLiteral("AVG_30");
+    QString qtOutput;
+    QXmlStreamWriter qtWriter(&qtOutput);
+    qtWriter.setAutoFormatting(true);
+    qtWriter.writeStartDocument();
+    qtWriter.writeStartElement(QStringLiteral("Root"));
+    qtWriter.writeStartElement(QStringLiteral("Value"));
+    qtWriter.writeAttribute(unit, text);
+    qtWriter.writeAttribute(average, averageText);
+    qtWriter.writeCharacters(text);
+    qtWriter.writeEndDocument();
+    QString ownOutput;
+    {
+        XmlTextWriter ownWriter(&ownOutput);
+        ownWriter.writeStartDocument();
+        ownWriter.writeStartElement(QStringLiteral("Root"));
+        ownWriter.writeTextElement(QStringLiteral("Value"), text,
+                                   XmlTextWriter::PreparedAttributes({{unit, text}, {average, averageText}}));
+        ownWriter.writeEndDocument();
+    }
+    QCOMPARE(ownOutput, qtOutput);
 }
 
 void TestDataConverterZiv::writerLeavesOutCharactersXmlForbids()

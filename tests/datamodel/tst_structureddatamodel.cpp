@@ -94,16 +94,20 @@ class TestStructuredDataModel : public QObject
 private slots:
     void newestFirstAndUnite();
     void editedSetFindsItsItems();
+    void setTooLargeForIndexFindsItems();
     void sortedByIndexKeepsEqualIndexes();
     void itemLists_data();
     void itemLists();
     void textAccessors();
     void datesAndTimes();
     void coReferencedSplit();
+    void measurementDateIsoText_data();
+    void measurementDateIsoText();
     void o2AnnularGapDifference_data();
     void o2AnnularGapDifference();
     void fuels_data();
     void fuels();
+    void fuelLookupUpperCasesAsQt();
 };
 
 void TestStructuredDataModel::newestFirstAndUnite()
@@ -151,6 +155,28 @@ void TestStructuredDataModel::editedSetFindsItsItems()
     QVERIFY(before != set);
     set.clear();
     QVERIFY(!set.contains(7));
+}
+
+// Past 65,534 items positions no longer fit the small ids' index; lookups must then
+// search, and use the index again once the set is small enough.
+void TestStructuredDataModel::setTooLargeForIndexFindsItems()
+{
+    constexpr int beyondIndex = 0xFFFF;
+    DataMultiHash set;
+    set.reserve(beyondIndex + 1);
+    for (int i = 0; i < beyondIndex; ++i)
+        set.appendInOrder(1, [] { return item(1, QStringLiteral("old")); });
+    set.appendInOrder(2, [] { return item(2, QStringLiteral("last")); });
+    QCOMPARE(set.value(2).value, QStringLiteral("last"));
+    QCOMPARE(set.count(1), beyondIndex);
+    set.insert(0, item(0, QStringLiteral("first")));
+    QCOMPARE(set.value(0).value, QStringLiteral("first"));
+    QCOMPARE(set.value(2).value, QStringLiteral("last"));
+
+    QCOMPARE(set.remove(1), beyondIndex);
+    QVERIFY(!set.contains(1));
+    QCOMPARE(set.uniqueKeys(), (QList<int>{0, 2}));
+    QCOMPARE(set.value(2).value, QStringLiteral("last"));
 }
 
 void TestStructuredDataModel::sortedByIndexKeepsEqualIndexes()
@@ -278,12 +304,43 @@ void TestStructuredDataModel::coReferencedSplit()
     QCOMPARE(describe(model.coReferencedMgKwh()), (QStringList{"132=10a"}));
 }
 
+// The ZIV Date element reads the ISO text straight from the value; it must be the
+// measurement date's, and nothing where that is invalid.
+void TestStructuredDataModel::measurementDateIsoText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("measurement") << "30.06.15" << "2015-06-30";
+    QTest::newRow("first of the century") << "01.01.00" << "2000-01-01";
+    QTest::newRow("last of the century") << "31.12.99" << "2099-12-31";
+    QTest::newRow("leap day") << "29.02.04" << "2004-02-29";
+    QTest::newRow("no leap day in 1900") << "29.02.00" << QString();
+    QTest::newRow("no such day") << "31.04.15" << QString();
+    QTest::newRow("day zero") << "00.01.15" << QString();
+    QTest::newRow("one-digit day") << "1.07.15" << QString();
+    QTest::newRow("long year") << "30.06.2015" << QString();
+    QTest::newRow("empty") << "" << QString();
+}
+
+void TestStructuredDataModel::measurementDateIsoText()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Telvix::measurementDateIsoText(value), expected);
+    QCOMPARE(Telvix::measurementDateIsoText(value).isNull(), expected.isNull());
+    const QDate date = measurementDate(value);
+    QCOMPARE(date.isValid() ? date.toString(Qt::ISODate) : QString(), expected);
+}
+
 void TestStructuredDataModel::o2AnnularGapDifference_data()
 {
     QTest::addColumn<QStringList>("values"); // oldest first
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("one") << QStringList{"7.9"} << QStringList{"13.1"};
     QTest::newRow("rounding") << QStringList{"20.5", "21", "18.96"} << QStringList{"2.0", "0.0", "0.5"};
+    QTest::newRow("above air") << QStringList{"21.5"} << QStringList{"-0.5"};
+    QTest::newRow("signs and zeros") << QStringList{"-1.5", "007.9", "-0"} << QStringList{"21.0", "13.1", "22.5"};
+    QTest::newRow("long and exponent") << QStringList{"12345678.9", "1e1"} << QStringList{"11.0", "-12345657.9"};
     QTest::newRow("one not a number") << QStringList{"7.9", "----"} << QStringList{};
     QTest::newRow("none") << QStringList{} << QStringList{};
 }
@@ -329,6 +386,8 @@ void TestStructuredDataModel::fuels_data()
     QTest::newRow("natural gas, two blanks") << "Natural  Gas" << "" << "" << "" << "";
     QTest::newRow("Flüssiggas") << QStringLiteral("fl\u00FCssiggas") << "FUEL_PROPANE" << QStringLiteral("Fl\u00FCssiggas")
                                 << "AGGR_GAS" << "14.1";
+    QTest::newRow("Flüssiggas with sharp s") << QStringLiteral("Fl\u00FC\u00DFiggas") << "FUEL_PROPANE"
+                                             << QStringLiteral("Fl\u00FCssiggas") << "AGGR_GAS" << "14.1";
     QTest::newRow("oil L") << "oil l" << "FUEL_OTHER" << QStringLiteral("Heiz\u00F6l L") << "AGGR_LIQUID" << "15.8";
     QTest::newRow("No.6 oil") << "no.6 oil" << "FUEL_OTHER" << QStringLiteral("Heiz\u00F6l M") << "AGGR_LIQUID" << "16";
     QTest::newRow("No.4 oil") << "NO.4 OIL" << "FUEL_HEAVY_OIL" << QStringLiteral("Heiz\u00F6l S") << "AGGR_LIQUID"
@@ -359,6 +418,24 @@ void TestStructuredDataModel::fuels()
     QCOMPARE(fuel.name, name);
     QCOMPARE(fuel.aggregate, aggregate);
     QCOMPARE(fuel.co2Max, co2Max);
+}
+
+// Fuel names of ISO 8859-1 letters are upper-cased without QString::toUpper: with
+// any such character in any place, a name must find what its upper case finds.
+void TestStructuredDataModel::fuelLookupUpperCasesAsQt()
+{
+    const QStringList names = {QStringLiteral(u"heiz\u00F6l el"), QStringLiteral(u"fl\u00FCssiggas"),
+                               QStringLiteral("no.6 oil"), QStringLiteral("wood(17%)")};
+    for (const QString &name : names) {
+        QVERIFY(lookupFuel(name).found);
+        for (int at = 0; at < name.size(); ++at) {
+            for (ushort u = 1; u < 0x100; ++u) {
+                QString text = name;
+                text[at] = QChar(u);
+                QCOMPARE(lookupFuel(text).found, lookupFuel(text.toUpper()).found);
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStructuredDataModel)
