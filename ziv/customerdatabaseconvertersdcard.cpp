@@ -27,6 +27,11 @@ namespace {
 const QString devInfoMarkerFile = QStringLiteral("DEVINFO.XML");
 const QString databaseMarkerFile = QStringLiteral("MEMORY/DATABASE.CSV");
 const QString dirInfoFileName = QStringLiteral("DirInfo.XML");
+// Every report opened and closed takes the process's table of open files for a moment,
+// so beyond a handful of threads reading a card they mostly wait for each other: with
+// fifteen on fifteen cores a full card took 1.6 times as long, and 3.5 times the CPU
+// time, as with six.
+constexpr int maximumCardReaders = 6;
 const QDate baseDate(1900, 1, 1);
 
 // A legitimate table has 1,000 short lines.
@@ -251,7 +256,7 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
     CardFacts facts;
     // Reading tens of thousands of small files is bound by waiting for each of them.
     // Each folder is listed once, by whichever thread takes it, and its subfolders are
-    // taken up as they are found: every core reads from the start.
+    // taken up as they are found: every reader reads from the start.
     forEachInParallel(QString(), [&](const QString &relative, const auto &add) {
         std::vector<QByteArray> subfolders;
         FolderReports reports =
@@ -263,7 +268,7 @@ bool CustomerDatabaseConverterSdCard::readDevInfoCard()
         }
         std::lock_guard<std::mutex> lock(readMutex);
         read.push_back({relative.isEmpty() ? QStringLiteral(".") : relative, std::move(reports)});
-    });
+    }, maximumCardReaders);
     std::sort(read.begin(), read.end(),
               [](const ReadFolder &a, const ReadFolder &b) { return a.relativePath < b.relativePath; });
     takeFacts(facts);
@@ -292,7 +297,7 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     CardFacts facts;
     std::vector<FolderReports> read = mapInParallel<FolderReports>(indexes.size(), [&](int i) {
         return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
-    });
+    }, maximumCardReaders);
     takeFacts(facts);
     customers.reserve(int(read.size()));
     int autoIdCount = 0;

@@ -11,11 +11,12 @@
 
 namespace Telvix {
 
-// Calls produce(i) for every i below count on as many threads as the machine has
-// cores and gives the results in order of i. For independent pieces of work whose
-// results are all needed at once, such as the folders of a memory card.
+// Calls produce(i) for every i below count on as many threads as the process may use
+// cores, at most threadLimit, and gives the results in order of i. For independent
+// pieces of work whose results are all needed at once, such as the folders of a
+// memory card.
 template<typename Result, typename Produce>
-std::vector<Result> mapInParallel(int count, Produce produce)
+std::vector<Result> mapInParallel(int count, Produce produce, int threadLimit)
 {
     std::vector<Result> results(size_t(std::max(count, 0)));
     std::atomic<int> next{0};
@@ -23,7 +24,7 @@ std::vector<Result> mapInParallel(int count, Produce produce)
         for (int i = next++; i < count; i = next++)
             results[size_t(i)] = produce(i);
     };
-    const int threadCount = std::min(usableCores(), count);
+    const int threadCount = std::min({usableCores(), count, std::max(threadLimit, 1)});
     std::vector<std::thread> helpers;
     for (int i = 1; i < threadCount; ++i)
         helpers.emplace_back(work);
@@ -33,12 +34,13 @@ std::vector<Result> mapInParallel(int count, Produce produce)
     return results;
 }
 
-// Calls visit(item, add) for every item on as many threads as the machine has
-// cores, beginning with first; visit may hand further items to add, which are taken
-// the same way. Returns once no item is left and every call has returned. For work
-// that finds more of itself as it goes, such as the folders below a folder.
+// Calls visit(item, add) for every item on as many threads as the process may use
+// cores, at most threadLimit, beginning with first; visit may hand further items to
+// add, which are taken the same way. Returns once no item is left and every call has
+// returned. For work that finds more of itself as it goes, such as the folders below
+// a folder.
 template<typename Item, typename Visit>
-void forEachInParallel(Item first, Visit visit)
+void forEachInParallel(Item first, Visit visit, int threadLimit)
 {
     std::vector<Item> waiting{std::move(first)};
     int busy = 0;
@@ -68,7 +70,7 @@ void forEachInParallel(Item first, Visit visit)
                 changed.notify_all();
         }
     };
-    const int threadCount = usableCores();
+    const int threadCount = std::min(usableCores(), std::max(threadLimit, 1));
     std::vector<std::thread> helpers;
     for (int i = 1; i < threadCount; ++i)
         helpers.emplace_back(work);
