@@ -1,9 +1,9 @@
 #!/bin/sh
 # Speed and memory of InstrumentToPc (Telvix_ZIV -R) on full memory cards of both
 # layouts, against two baselines in the same run: cardreadparallel reads all report
-# files with one thread per core and writes and syncs an equally large file (what
-# the machine allows); cardreadbaseline reads them in one thread and writes
-# without syncing (the plain read-and-write).
+# files with one thread per core (or at most six, whichever is faster) and writes
+# and syncs an equally large file (what the machine allows); cardreadbaseline reads
+# them in one thread and writes without syncing (the plain read-and-write).
 #   Targets: wall time at most 1.5 times cardreadparallel;
 #            peak memory beyond the start-up footprint at most 1.5 times the total
 #            size of the card's DATA1 records.
@@ -49,6 +49,12 @@ measure() {
     echo "$best $peak"
 }
 
+# On many cores fewer threads read faster (they wait less for each other on the
+# process's table of open files): the parallel baseline is timed both ways, with one
+# thread per core and with at most as many as Telvix_ZIV reads a card with, and the
+# faster counts.
+capped_threads=6
+
 status=0
 start=$(measure "$bin/Telvix_ZIV" --help)
 start_kb=${start#* }
@@ -74,6 +80,8 @@ bench() {
     par_best="" plain_best="" ziv_best="" ziv_peak=0 i=0
     while [ "$i" -lt "$runs" ]; do
         par_run=$(run_once "$bin/cardreadparallel" "$card" "$work/plain.out" "$result")
+        par_capped=$(run_once "$bin/cardreadparallel" "$card" "$work/plain.out" "$result" "$capped_threads")
+        [ "${par_capped% *}" -lt "${par_run% *}" ] && par_run=$par_capped
         plain_run=$(run_once "$bin/cardreadbaseline" "$card" "$work/plain.out" "$result")
         ziv_run=$(run_once env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml")
         [ -z "$par_best" ] || [ "${par_run% *}" -lt "$par_best" ] && par_best=${par_run% *}

@@ -1,7 +1,9 @@
 // What this machine allows for a card read: every report file of a card read with
 // one thread per core, then a result of a given size written and synced to disk,
 // without any conversion. The memory-card benchmark compares Telvix_ZIV -R with it.
-// Usage: cardreadparallel CARD_FOLDER OUTPUT_FILE RESULT_BYTES
+// Usage: cardreadparallel CARD_FOLDER OUTPUT_FILE RESULT_BYTES [THREADS]
+// THREADS caps the threads: on many cores, fewer of them read faster, as they wait
+// less for each other on the process's table of open files.
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -73,8 +75,8 @@ bool writeAll(int fd, const char *data, size_t size)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::cerr << "usage: cardreadparallel CARD_FOLDER OUTPUT_FILE RESULT_BYTES\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: cardreadparallel CARD_FOLDER OUTPUT_FILE RESULT_BYTES [THREADS]\n";
         return 2;
     }
     const long long resultBytes = std::atoll(argv[3]);
@@ -93,7 +95,7 @@ int main(int argc, char *argv[])
 
     // Each thread takes the next file until none is left; the bytes are summed so
     // that no read can be left out.
-    const unsigned threadCount = usableCores();
+    const unsigned threadCount = argc == 5 ? std::clamp(unsigned(std::atoi(argv[4])), 1u, usableCores()) : usableCores();
     std::atomic<size_t> next{0};
     std::atomic<long long> bytesRead{0};
     std::atomic<bool> failed{false};
