@@ -62,6 +62,60 @@ QString SingleDataWidget::brokenLongWords(const QString &value)
     return words.join(QLatin1Char(' '));
 }
 
+DataCellGrid::DataCellGrid(QWidget *parent)
+    : QWidget(parent)
+    , m_grid(new QGridLayout(this))
+{
+    // Set in the page's margins, as a grid of its own would be.
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    for (int gridColumn = 0; gridColumn < columns; ++gridColumn)
+        m_grid->setColumnStretch(gridColumn, 1);
+}
+
+void DataCellGrid::setItems(const QList<Telvix::DataItem> &items)
+{
+    // Each cell shown would lay out the whole grid at once, with every cell's rich text
+    // measured anew: the grid is laid out once, after all cells are in place.
+    int shownCells = 0;
+    for (const SingleDataWidget *cell : qAsConst(m_cells))
+        shownCells += cell->isHidden() ? 0 : 1;
+    const bool cellsComeAndGo = shownCells != items.size();
+    if (cellsComeAndGo)
+        m_grid->setEnabled(false);
+    for (int position = m_cells.size(); position < items.size(); ++position) {
+        auto *cell = new SingleDataWidget(this);
+        m_grid->addWidget(cell, position / columns, position % columns);
+        m_cells.append(cell);
+    }
+    for (int position = items.size(); position < m_cells.size(); ++position)
+        m_cells.at(position)->hide();
+    for (int position = 0; position < items.size(); ++position) {
+        m_cells.at(position)->showItem(items.at(position));
+        m_cells.at(position)->show();
+    }
+    if (cellsComeAndGo) {
+        m_grid->setEnabled(true);
+        m_grid->invalidate();
+    }
+    // The cells emptied keep their places for the same items to come back.
+    if (items.isEmpty())
+        return;
+    m_itemIds.resize(items.size());
+    for (int position = 0; position < items.size(); ++position)
+        m_itemIds[position] = items.at(position).id;
+}
+
+bool DataCellGrid::holdsItemsOf(const QList<Telvix::DataItem> &items) const
+{
+    if (items.size() != m_itemIds.size())
+        return false;
+    for (int position = 0; position < items.size(); ++position) {
+        if (items.at(position).id != m_itemIds.at(position))
+            return false;
+    }
+    return true;
+}
+
 DataGroupWidget::DataGroupWidget(QWidget *parent)
     : QWidget(parent)
     , m_noDataLabel(new QLabel(tr("No data"), this))
@@ -74,12 +128,10 @@ DataGroupWidget::DataGroupWidget(QWidget *parent)
     // The cells stand at the top through a stretch below them: a top-aligned grid
     // would take the height its rows need at their widest, and cut the values that
     // a narrow window wraps.
-    auto *column = new QVBoxLayout(inner);
-    m_grid = new QGridLayout;
-    column->addLayout(m_grid);
-    column->addStretch(1);
-    for (int gridColumn = 0; gridColumn < columns; ++gridColumn)
-        m_grid->setColumnStretch(gridColumn, 1);
+    m_column = new QVBoxLayout(inner);
+    m_grids.append(new DataCellGrid(inner));
+    m_column->addWidget(m_grids.first());
+    m_column->addStretch(1);
     m_scrollArea->setWidget(inner);
 
     auto *layout = new QVBoxLayout(this);
@@ -92,33 +144,49 @@ DataGroupWidget::DataGroupWidget(QWidget *parent)
 
 void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
 {
-    QWidget *inner = m_scrollArea->widget();
-    // Each cell shown would lay out the whole grid at once, with every cell's rich text
-    // measured anew: the grid is laid out once, after all cells are in place.
-    int shownCells = 0;
-    for (const SingleDataWidget *cell : qAsConst(m_cells))
-        shownCells += cell->isHidden() ? 0 : 1;
-    QLayout *cellsLayout = inner->layout();
-    const bool cellsComeAndGo = shownCells != items.size();
-    if (cellsComeAndGo)
-        cellsLayout->setEnabled(false);
-    for (int position = m_cells.size(); position < items.size(); ++position) {
-        auto *cell = new SingleDataWidget(inner);
-        m_grid->addWidget(cell, position / columns, position % columns);
-        m_cells.append(cell);
-    }
-    for (int position = items.size(); position < m_cells.size(); ++position)
-        m_cells.at(position)->hide();
-    for (int position = 0; position < items.size(); ++position) {
-        m_cells.at(position)->showItem(items.at(position));
-        m_cells.at(position)->show();
-    }
-    if (cellsComeAndGo) {
-        cellsLayout->setEnabled(true);
-        cellsLayout->invalidate();
+    DataCellGrid *grid = gridFor(items);
+    if (grid == m_grids.first()) {
+        grid->setItems(items);
+    } else {
+        // Another program: its grid, filled while hidden, is laid out once when shown;
+        // unchanged, it keeps the geometry it had and only its changed cells are laid
+        // out again.
+        m_grids.first()->hide();
+        grid->setItems(items);
+        m_grids.move(m_grids.indexOf(grid), 0);
+        grid->show();
     }
     m_scrollArea->setVisible(!items.isEmpty());
     m_noDataLabel->setVisible(items.isEmpty());
+}
+
+DataCellGrid *DataGroupWidget::gridFor(const QList<Telvix::DataItem> &items)
+{
+    if (items.isEmpty())
+        return m_grids.first();
+    for (DataCellGrid *grid : qAsConst(m_grids)) {
+        if (grid->holdsItemsOf(items))
+            return grid;
+    }
+    if (m_grids.first()->cells().isEmpty())
+        return m_grids.first();
+    if (m_grids.size() < keptGrids) {
+        auto *grid = new DataCellGrid(m_scrollArea->widget());
+        grid->hide();
+        m_column->insertWidget(m_grids.size(), grid);
+        m_grids.append(grid);
+        return grid;
+    }
+    return m_grids.last(); // the one shown longest ago
+}
+
+void DataGroupWidget::setCellsEnabled(bool enabled)
+{
+    for (DataCellGrid *grid : qAsConst(m_grids)) {
+        const QList<SingleDataWidget *> cells = grid->cells();
+        for (SingleDataWidget *cell : cells)
+            cell->setEnabled(enabled);
+    }
 }
 
 DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
@@ -162,7 +230,7 @@ void DataViewWidget::settleLayout()
         return;
     // Laying out a widget asks its parent for the next round (requests made meanwhile
     // wait for it): one round for each widget from a cell's value up to the window.
-    int rounds = 4; // the value, its cell, the grid's widget, the scroll area's viewport
+    int rounds = 5; // the value, its cell, its grid, the grids' widget, the scroll area's viewport
     for (const QWidget *widget = m_pages.first()->scrollArea(); widget; widget = widget->parentWidget())
         ++rounds;
     for (int round = 0; round < rounds; ++round)
@@ -287,11 +355,8 @@ void DataViewWidget::setPageData(int page, const QList<Telvix::DataItem> &items)
 void DataViewWidget::setPagesCurrent(bool current)
 {
     // Greyed cells, while the pages still scroll and take the focus.
-    for (DataGroupWidget *page : qAsConst(m_pages)) {
-        const QList<SingleDataWidget *> cells = page->cells();
-        for (SingleDataWidget *cell : cells)
-            cell->setEnabled(current);
-    }
+    for (DataGroupWidget *page : qAsConst(m_pages))
+        page->setCellsEnabled(current);
 }
 
 } // namespace Orvand

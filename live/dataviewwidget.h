@@ -6,11 +6,13 @@
 #include <QList>
 #include <QPointer>
 #include <QToolBox>
+#include <QVector>
 #include <QWidget>
 
 class QGridLayout;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 
 namespace Orvand {
@@ -40,28 +42,57 @@ private:
     bool m_showsItem = false;
 };
 
-// One page of the data view: the cells in three columns, or "No data".
-class DataGroupWidget : public QWidget
+// The value cells of one measurement program in three columns. An instrument sends
+// the same items in the same order with every answer of a program.
+class DataCellGrid : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int columns = 3;
 
-    explicit DataGroupWidget(QWidget *parent = nullptr);
+    explicit DataCellGrid(QWidget *parent = nullptr);
 
     // Reuses the cells it has; cells beyond the items are hidden, not deleted.
     void setItems(const QList<Telvix::DataItem> &items);
+    // True when it was last filled with the same items in the same order.
+    bool holdsItemsOf(const QList<Telvix::DataItem> &items) const;
     QList<SingleDataWidget *> cells() const { return m_cells; }
+
+private:
+    QGridLayout *m_grid;
+    QList<SingleDataWidget *> m_cells;
+    QVector<int> m_itemIds; // of the items it was last filled with
+};
+
+// One page of the data view: the cells in three columns, or "No data".
+class DataGroupWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Grids kept for the programs seen last: an instrument switching between its
+    // programs finds each one's cells laid out as it left them.
+    static constexpr int keptGrids = 4;
+
+    explicit DataGroupWidget(QWidget *parent = nullptr);
+
+    void setItems(const QList<Telvix::DataItem> &items);
+    // The cells of the items shown; cells beyond them are hidden.
+    QList<SingleDataWidget *> cells() const { return m_grids.first()->cells(); }
+    // Greyed cells, also those of the programs not shown.
+    void setCellsEnabled(bool enabled);
     QLabel *noDataLabel() const { return m_noDataLabel; }
     // Takes the keyboard focus, so that cells beyond the window can be scrolled to.
     QScrollArea *scrollArea() const { return m_scrollArea; }
 
 private:
+    DataCellGrid *gridFor(const QList<Telvix::DataItem> &items);
+
     QLabel *m_noDataLabel;
     QScrollArea *m_scrollArea;
-    QGridLayout *m_grid;
-    QList<SingleDataWidget *> m_cells;
+    QVBoxLayout *m_column; // the grids above a stretch
+    QList<DataCellGrid *> m_grids; // the one shown first, then the others as shown last
 };
 
 // The data view as a tool box with one page per measurement block.
