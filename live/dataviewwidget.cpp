@@ -62,28 +62,38 @@ QString SingleDataWidget::brokenLongWords(const QString &value)
     return words.join(QLatin1Char(' '));
 }
 
-DataCellGrid::DataCellGrid(QWidget *parent)
-    : QWidget(parent)
-    , m_grid(new QGridLayout(this))
+DataCellArea::DataCellArea(QWidget *parent)
+    : QScrollArea(parent)
 {
-    // Set in the page's margins, as a grid of its own would be.
-    m_grid->setContentsMargins(0, 0, 0, 0);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    auto *inner = new QWidget(this);
+    // The cells stand at the top through a stretch below them: a top-aligned grid
+    // would take the height its rows need at their widest, and cut the values that
+    // a narrow window wraps.
+    auto *column = new QVBoxLayout(inner);
+    m_grid = new QGridLayout;
+    column->addLayout(m_grid);
+    column->addStretch(1);
     for (int gridColumn = 0; gridColumn < columns; ++gridColumn)
         m_grid->setColumnStretch(gridColumn, 1);
+    setWidget(inner);
 }
 
-void DataCellGrid::setItems(const QList<Telvix::DataItem> &items)
+void DataCellArea::setItems(const QList<Telvix::DataItem> &items)
 {
+    QWidget *inner = widget();
     // Each cell shown would lay out the whole grid at once, with every cell's rich text
     // measured anew: the grid is laid out once, after all cells are in place.
     int shownCells = 0;
     for (const SingleDataWidget *cell : qAsConst(m_cells))
         shownCells += cell->isHidden() ? 0 : 1;
+    QLayout *cellsLayout = inner->layout();
     const bool cellsComeAndGo = shownCells != items.size();
     if (cellsComeAndGo)
-        m_grid->setEnabled(false);
+        cellsLayout->setEnabled(false);
     for (int position = m_cells.size(); position < items.size(); ++position) {
-        auto *cell = new SingleDataWidget(this);
+        auto *cell = new SingleDataWidget(inner);
         m_grid->addWidget(cell, position / columns, position % columns);
         m_cells.append(cell);
     }
@@ -94,8 +104,8 @@ void DataCellGrid::setItems(const QList<Telvix::DataItem> &items)
         m_cells.at(position)->show();
     }
     if (cellsComeAndGo) {
-        m_grid->setEnabled(true);
-        m_grid->invalidate();
+        cellsLayout->setEnabled(true);
+        cellsLayout->invalidate();
     }
     // The cells emptied keep their places for the same items to come back.
     if (items.isEmpty())
@@ -105,7 +115,7 @@ void DataCellGrid::setItems(const QList<Telvix::DataItem> &items)
         m_itemIds[position] = items.at(position).id;
 }
 
-bool DataCellGrid::holdsItemsOf(const QList<Telvix::DataItem> &items) const
+bool DataCellArea::holdsItemsOf(const QList<Telvix::DataItem> &items) const
 {
     if (items.size() != m_itemIds.size())
         return false;
@@ -116,74 +126,86 @@ bool DataCellGrid::holdsItemsOf(const QList<Telvix::DataItem> &items) const
     return true;
 }
 
+void DataCellArea::focusInEvent(QFocusEvent *event)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    QScrollArea::focusInEvent(event);
+}
+
+void DataCellArea::focusOutEvent(QFocusEvent *event)
+{
+    setFrameStyle(QFrame::NoFrame);
+    QScrollArea::focusOutEvent(event);
+}
+
 DataGroupWidget::DataGroupWidget(QWidget *parent)
     : QWidget(parent)
     , m_noDataLabel(new QLabel(tr("No data"), this))
-    , m_scrollArea(new QScrollArea(this))
 {
     m_noDataLabel->setAlignment(Qt::AlignCenter);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setWidgetResizable(true);
-    auto *inner = new QWidget(m_scrollArea);
-    // The cells stand at the top through a stretch below them: a top-aligned grid
-    // would take the height its rows need at their widest, and cut the values that
-    // a narrow window wraps.
-    m_column = new QVBoxLayout(inner);
-    m_grids.append(new DataCellGrid(inner));
-    m_column->addWidget(m_grids.first());
-    m_column->addStretch(1);
-    m_scrollArea->setWidget(inner);
-
+    m_areas.append(new DataCellArea(this));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_noDataLabel);
-    layout->addWidget(m_scrollArea);
-    m_scrollArea->hide();
+    layout->addWidget(m_areas.first());
+    m_areas.first()->hide();
 }
 
 void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
 {
-    DataCellGrid *grid = gridFor(items);
-    if (grid == m_grids.first()) {
-        grid->setItems(items);
-    } else {
-        // Another program: its grid, filled while hidden, is laid out once when shown;
-        // unchanged, it keeps the geometry it had and only its changed cells are laid
-        // out again.
-        m_grids.first()->hide();
-        grid->setItems(items);
-        m_grids.move(m_grids.indexOf(grid), 0);
-        grid->show();
-    }
-    m_scrollArea->setVisible(!items.isEmpty());
+    DataCellArea *area = areaFor(items);
+    // Filled while hidden, another program's cells are laid out once, when shown.
+    area->setItems(items);
+    if (area != m_areas.first() && !items.isEmpty())
+        showInstead(area);
+    m_areas.first()->setVisible(!items.isEmpty());
     m_noDataLabel->setVisible(items.isEmpty());
 }
 
-DataCellGrid *DataGroupWidget::gridFor(const QList<Telvix::DataItem> &items)
+DataCellArea *DataGroupWidget::areaFor(const QList<Telvix::DataItem> &items)
 {
     if (items.isEmpty())
-        return m_grids.first();
-    for (DataCellGrid *grid : qAsConst(m_grids)) {
-        if (grid->holdsItemsOf(items))
-            return grid;
+        return m_areas.first();
+    for (DataCellArea *area : qAsConst(m_areas)) {
+        if (area->holdsItemsOf(items))
+            return area;
     }
-    if (m_grids.first()->cells().isEmpty())
-        return m_grids.first();
-    if (m_grids.size() < keptGrids) {
-        auto *grid = new DataCellGrid(m_scrollArea->widget());
-        grid->hide();
-        m_column->insertWidget(m_grids.size(), grid);
-        m_grids.append(grid);
-        return grid;
+    // The page's first cells go where "No data" stood, in the area made with the page.
+    if (m_areas.first()->cells().isEmpty())
+        return m_areas.first();
+    if (m_areas.size() < keptAreas) {
+        auto *area = new DataCellArea(this);
+        area->hide();
+        layout()->addWidget(area);
+        m_areas.append(area);
+        return area;
     }
-    return m_grids.last(); // the one shown longest ago
+    return m_areas.last(); // the one shown longest ago
+}
+
+void DataGroupWidget::showInstead(DataCellArea *area)
+{
+    DataCellArea *shown = m_areas.first();
+    m_areas.move(m_areas.indexOf(area), 0);
+    // Right behind the cells hidden in the Tab chain, the cells shown take the keyboard
+    // focus from them.
+    QWidget::setTabOrder(shown, area);
+    if (shown->isHidden())
+        return;
+    // In the place of the cells shown, without the page being laid out in between with
+    // both shown.
+    layout()->setEnabled(false);
+    area->setGeometry(shown->geometry());
+    area->show();
+    shown->hide();
+    layout()->setEnabled(true);
 }
 
 void DataGroupWidget::setCellsEnabled(bool enabled)
 {
-    for (DataCellGrid *grid : qAsConst(m_grids)) {
-        const QList<SingleDataWidget *> cells = grid->cells();
+    for (DataCellArea *area : qAsConst(m_areas)) {
+        const QList<SingleDataWidget *> cells = area->cells();
         for (SingleDataWidget *cell : cells)
             cell->setEnabled(enabled);
     }
@@ -230,7 +252,7 @@ void DataViewWidget::settleLayout()
         return;
     // Laying out a widget asks its parent for the next round (requests made meanwhile
     // wait for it): one round for each widget from a cell's value up to the window.
-    int rounds = 5; // the value, its cell, its grid, the grids' widget, the scroll area's viewport
+    int rounds = 4; // the value, its cell, the grid's widget, the scroll area's viewport
     for (const QWidget *widget = m_pages.first()->scrollArea(); widget; widget = widget->parentWidget())
         ++rounds;
     for (int round = 0; round < rounds; ++round)
@@ -266,16 +288,13 @@ bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
     // reading the pointer to them would then be undefined.
     if (event->type() == QEvent::Show && watched == m_toolBox)
         applyDueUpdate();
-    // Neither a section header nor a frameless scroll area shows that it has the focus:
-    // the header's title is underlined then, the cells get a frame.
+    // A section header does not show that it has the focus: its title is underlined then.
     const bool focusIn = event->type() == QEvent::FocusIn;
     if (focusIn || event->type() == QEvent::FocusOut) {
         if (auto *header = qobject_cast<QAbstractButton *>(watched)) {
             QFont font = header->font();
             font.setUnderline(focusIn);
             header->setFont(font);
-        } else if (auto *cells = qobject_cast<QScrollArea *>(watched)) {
-            cells->setFrameStyle(focusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
         }
     }
     return DataView::eventFilter(watched, event);
@@ -332,7 +351,6 @@ void DataViewWidget::makeSectionsReachableByKeyboard()
         // A click opens the section without leaving the header marked as focused.
         header->setFocusPolicy(Qt::TabFocus);
         header->installEventFilter(this);
-        m_pages.at(page)->scrollArea()->installEventFilter(this);
         if (previous)
             QWidget::setTabOrder(previous, header);
         QWidget::setTabOrder(header, m_pages.at(page)->scrollArea());

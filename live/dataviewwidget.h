@@ -5,14 +5,13 @@
 #include <QGroupBox>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolBox>
 #include <QVector>
 #include <QWidget>
 
 class QGridLayout;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 
 namespace Orvand {
@@ -42,22 +41,29 @@ private:
     bool m_showsItem = false;
 };
 
-// The value cells of one measurement program in three columns. An instrument sends
-// the same items in the same order with every answer of a program.
-class DataCellGrid : public QWidget
+// The value cells of one measurement program in three columns, scrolled on their own.
+// An instrument sends the same items in the same order with every answer of a program:
+// kept for it, the cells, their scroll bar and position stay as they were laid out.
+class DataCellArea : public QScrollArea
 {
     Q_OBJECT
 
 public:
     static constexpr int columns = 3;
 
-    explicit DataCellGrid(QWidget *parent = nullptr);
+    explicit DataCellArea(QWidget *parent = nullptr);
 
     // Reuses the cells it has; cells beyond the items are hidden, not deleted.
     void setItems(const QList<Telvix::DataItem> &items);
     // True when it was last filled with the same items in the same order.
     bool holdsItemsOf(const QList<Telvix::DataItem> &items) const;
     QList<SingleDataWidget *> cells() const { return m_cells; }
+
+protected:
+    // A frameless scroll area does not show that it has the focus: the cells get a
+    // frame then.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QGridLayout *m_grid;
@@ -71,28 +77,28 @@ class DataGroupWidget : public QWidget
     Q_OBJECT
 
 public:
-    // Grids kept for the programs seen last: an instrument switching between its
-    // programs finds each one's cells laid out as it left them.
-    static constexpr int keptGrids = 4;
+    // Cells kept for the programs seen last: an instrument switching between its
+    // programs finds each one's cells as it left them.
+    static constexpr int keptAreas = 4;
 
     explicit DataGroupWidget(QWidget *parent = nullptr);
 
     void setItems(const QList<Telvix::DataItem> &items);
     // The cells of the items shown; cells beyond them are hidden.
-    QList<SingleDataWidget *> cells() const { return m_grids.first()->cells(); }
+    QList<SingleDataWidget *> cells() const { return m_areas.first()->cells(); }
     // Greyed cells, also those of the programs not shown.
     void setCellsEnabled(bool enabled);
     QLabel *noDataLabel() const { return m_noDataLabel; }
-    // Takes the keyboard focus, so that cells beyond the window can be scrolled to.
-    QScrollArea *scrollArea() const { return m_scrollArea; }
+    // The cells shown. Takes the keyboard focus, so that cells beyond the window can
+    // be scrolled to.
+    QScrollArea *scrollArea() const { return m_areas.first(); }
 
 private:
-    DataCellGrid *gridFor(const QList<Telvix::DataItem> &items);
+    DataCellArea *areaFor(const QList<Telvix::DataItem> &items);
+    void showInstead(DataCellArea *area);
 
     QLabel *m_noDataLabel;
-    QScrollArea *m_scrollArea;
-    QVBoxLayout *m_column; // the grids above a stretch
-    QList<DataCellGrid *> m_grids; // the one shown first, then the others as shown last
+    QList<DataCellArea *> m_areas; // the one shown first, then the others as shown last
 };
 
 // The data view as a tool box with one page per measurement block.
