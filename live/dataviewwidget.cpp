@@ -62,15 +62,12 @@ QString SingleDataWidget::brokenLongWords(const QString &value)
     return words.join(QLatin1Char(' '));
 }
 
-DataGroupWidget::DataGroupWidget(QWidget *parent)
-    : QWidget(parent)
-    , m_noDataLabel(new QLabel(tr("No data"), this))
-    , m_scrollArea(new QScrollArea(this))
+DataCellArea::DataCellArea(QWidget *parent)
+    : QScrollArea(parent)
 {
-    m_noDataLabel->setAlignment(Qt::AlignCenter);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setWidgetResizable(true);
-    auto *inner = new QWidget(m_scrollArea);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    auto *inner = new QWidget(this);
     // The cells stand at the top through a stretch below them: a top-aligned grid
     // would take the height its rows need at their widest, and cut the values that
     // a narrow window wraps.
@@ -80,19 +77,12 @@ DataGroupWidget::DataGroupWidget(QWidget *parent)
     column->addStretch(1);
     for (int gridColumn = 0; gridColumn < columns; ++gridColumn)
         m_grid->setColumnStretch(gridColumn, 1);
-    m_scrollArea->setWidget(inner);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_noDataLabel);
-    layout->addWidget(m_scrollArea);
-    m_scrollArea->hide();
+    setWidget(inner);
 }
 
-void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
+void DataCellArea::setItems(const QList<Telvix::DataItem> &items)
 {
-    QWidget *inner = m_scrollArea->widget();
+    QWidget *inner = widget();
     // Each cell shown would lay out the whole grid at once, with every cell's rich text
     // measured anew: the grid is laid out once, after all cells are in place.
     int shownCells = 0;
@@ -117,8 +107,108 @@ void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
         cellsLayout->setEnabled(true);
         cellsLayout->invalidate();
     }
-    m_scrollArea->setVisible(!items.isEmpty());
+    // The cells emptied keep their places for the same items to come back.
+    if (items.isEmpty())
+        return;
+    m_itemIds.resize(items.size());
+    for (int position = 0; position < items.size(); ++position)
+        m_itemIds[position] = items.at(position).id;
+}
+
+bool DataCellArea::holdsItemsOf(const QList<Telvix::DataItem> &items) const
+{
+    if (items.size() != m_itemIds.size())
+        return false;
+    for (int position = 0; position < items.size(); ++position) {
+        if (items.at(position).id != m_itemIds.at(position))
+            return false;
+    }
+    return true;
+}
+
+void DataCellArea::focusInEvent(QFocusEvent *event)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    QScrollArea::focusInEvent(event);
+}
+
+void DataCellArea::focusOutEvent(QFocusEvent *event)
+{
+    setFrameStyle(QFrame::NoFrame);
+    QScrollArea::focusOutEvent(event);
+}
+
+DataGroupWidget::DataGroupWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_noDataLabel(new QLabel(tr("No data"), this))
+{
+    m_noDataLabel->setAlignment(Qt::AlignCenter);
+    m_areas.append(new DataCellArea(this));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_noDataLabel);
+    layout->addWidget(m_areas.first());
+    m_areas.first()->hide();
+}
+
+void DataGroupWidget::setItems(const QList<Telvix::DataItem> &items)
+{
+    DataCellArea *area = areaFor(items);
+    // Filled while hidden, another program's cells are laid out once, when shown.
+    area->setItems(items);
+    if (area != m_areas.first() && !items.isEmpty())
+        showInstead(area);
+    m_areas.first()->setVisible(!items.isEmpty());
     m_noDataLabel->setVisible(items.isEmpty());
+}
+
+DataCellArea *DataGroupWidget::areaFor(const QList<Telvix::DataItem> &items)
+{
+    if (items.isEmpty())
+        return m_areas.first();
+    for (DataCellArea *area : qAsConst(m_areas)) {
+        if (area->holdsItemsOf(items))
+            return area;
+    }
+    // The page's first cells go where "No data" stood, in the area made with the page.
+    if (m_areas.first()->cells().isEmpty())
+        return m_areas.first();
+    if (m_areas.size() < keptAreas) {
+        auto *area = new DataCellArea(this);
+        area->hide();
+        layout()->addWidget(area);
+        m_areas.append(area);
+        return area;
+    }
+    return m_areas.last(); // the one shown longest ago
+}
+
+void DataGroupWidget::showInstead(DataCellArea *area)
+{
+    DataCellArea *shown = m_areas.first();
+    m_areas.move(m_areas.indexOf(area), 0);
+    // Right behind the cells hidden in the Tab chain, the cells shown take the keyboard
+    // focus from them.
+    QWidget::setTabOrder(shown, area);
+    if (shown->isHidden())
+        return;
+    // In the place of the cells shown, without the page being laid out in between with
+    // both shown.
+    layout()->setEnabled(false);
+    area->setGeometry(shown->geometry());
+    area->show();
+    shown->hide();
+    layout()->setEnabled(true);
+}
+
+void DataGroupWidget::setCellsEnabled(bool enabled)
+{
+    for (DataCellArea *area : qAsConst(m_areas)) {
+        const QList<SingleDataWidget *> cells = area->cells();
+        for (SingleDataWidget *cell : cells)
+            cell->setEnabled(enabled);
+    }
 }
 
 DataViewWidget::DataViewWidget(StructuredDataModel *dataModel, QObject *parent)
@@ -198,16 +288,13 @@ bool DataViewWidget::eventFilter(QObject *watched, QEvent *event)
     // reading the pointer to them would then be undefined.
     if (event->type() == QEvent::Show && watched == m_toolBox)
         applyDueUpdate();
-    // Neither a section header nor a frameless scroll area shows that it has the focus:
-    // the header's title is underlined then, the cells get a frame.
+    // A section header does not show that it has the focus: its title is underlined then.
     const bool focusIn = event->type() == QEvent::FocusIn;
     if (focusIn || event->type() == QEvent::FocusOut) {
         if (auto *header = qobject_cast<QAbstractButton *>(watched)) {
             QFont font = header->font();
             font.setUnderline(focusIn);
             header->setFont(font);
-        } else if (auto *cells = qobject_cast<QScrollArea *>(watched)) {
-            cells->setFrameStyle(focusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
         }
     }
     return DataView::eventFilter(watched, event);
@@ -264,7 +351,6 @@ void DataViewWidget::makeSectionsReachableByKeyboard()
         // A click opens the section without leaving the header marked as focused.
         header->setFocusPolicy(Qt::TabFocus);
         header->installEventFilter(this);
-        m_pages.at(page)->scrollArea()->installEventFilter(this);
         if (previous)
             QWidget::setTabOrder(previous, header);
         QWidget::setTabOrder(header, m_pages.at(page)->scrollArea());
@@ -287,11 +373,8 @@ void DataViewWidget::setPageData(int page, const QList<Telvix::DataItem> &items)
 void DataViewWidget::setPagesCurrent(bool current)
 {
     // Greyed cells, while the pages still scroll and take the focus.
-    for (DataGroupWidget *page : qAsConst(m_pages)) {
-        const QList<SingleDataWidget *> cells = page->cells();
-        for (SingleDataWidget *cell : cells)
-            cell->setEnabled(current);
-    }
+    for (DataGroupWidget *page : qAsConst(m_pages))
+        page->setCellsEnabled(current);
 }
 
 } // namespace Orvand

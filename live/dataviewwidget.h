@@ -5,12 +5,13 @@
 #include <QGroupBox>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolBox>
+#include <QVector>
 #include <QWidget>
 
 class QGridLayout;
 class QLabel;
-class QScrollArea;
 
 
 namespace Orvand {
@@ -40,28 +41,64 @@ private:
     bool m_showsItem = false;
 };
 
-// One page of the data view: the cells in three columns, or "No data".
-class DataGroupWidget : public QWidget
+// The value cells of one measurement program in three columns, scrolled on their own.
+// An instrument sends the same items in the same order with every answer of a program:
+// kept for it, the cells, their scroll bar and position stay as they were laid out.
+class DataCellArea : public QScrollArea
 {
     Q_OBJECT
 
 public:
     static constexpr int columns = 3;
 
-    explicit DataGroupWidget(QWidget *parent = nullptr);
+    explicit DataCellArea(QWidget *parent = nullptr);
 
     // Reuses the cells it has; cells beyond the items are hidden, not deleted.
     void setItems(const QList<Telvix::DataItem> &items);
+    // True when it was last filled with the same items in the same order.
+    bool holdsItemsOf(const QList<Telvix::DataItem> &items) const;
     QList<SingleDataWidget *> cells() const { return m_cells; }
-    QLabel *noDataLabel() const { return m_noDataLabel; }
-    // Takes the keyboard focus, so that cells beyond the window can be scrolled to.
-    QScrollArea *scrollArea() const { return m_scrollArea; }
+
+protected:
+    // A frameless scroll area does not show that it has the focus: the cells get a
+    // frame then.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QLabel *m_noDataLabel;
-    QScrollArea *m_scrollArea;
     QGridLayout *m_grid;
     QList<SingleDataWidget *> m_cells;
+    QVector<int> m_itemIds; // of the items it was last filled with
+};
+
+// One page of the data view: the cells in three columns, or "No data".
+class DataGroupWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Cells kept for the programs seen last: an instrument switching between its
+    // programs finds each one's cells as it left them.
+    static constexpr int keptAreas = 4;
+
+    explicit DataGroupWidget(QWidget *parent = nullptr);
+
+    void setItems(const QList<Telvix::DataItem> &items);
+    // The cells of the items shown; cells beyond them are hidden.
+    QList<SingleDataWidget *> cells() const { return m_areas.first()->cells(); }
+    // Greyed cells, also those of the programs not shown.
+    void setCellsEnabled(bool enabled);
+    QLabel *noDataLabel() const { return m_noDataLabel; }
+    // The cells shown. Takes the keyboard focus, so that cells beyond the window can
+    // be scrolled to.
+    QScrollArea *scrollArea() const { return m_areas.first(); }
+
+private:
+    DataCellArea *areaFor(const QList<Telvix::DataItem> &items);
+    void showInstead(DataCellArea *area);
+
+    QLabel *m_noDataLabel;
+    QList<DataCellArea *> m_areas; // the one shown first, then the others as shown last
 };
 
 // The data view as a tool box with one page per measurement block.

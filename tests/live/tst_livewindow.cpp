@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -146,6 +147,29 @@ QStringList visibleCellTitles(Orvand::DataGroupWidget *page)
     return titles;
 }
 
+// The recorded answer of an instrument with two measurement programs as it answers
+// from each program in turn: its device lines, then that program's block, at the
+// given second of the minute.
+QList<QString> answersOfEachProgram(int second)
+{
+    QStringList head;
+    QList<QStringList> blocks;
+    const QStringList lines = QString::fromLatin1(demoAnswer("measurement_KorontaSTX.txt"))
+                                  .remove(QLatin1Char('\r'))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QRegularExpression time(QStringLiteral("^2;(\\d\\d:\\d\\d):\\d\\d$"));
+    for (QString line : lines) {
+        if (line.startsWith(QLatin1String("115;")))
+            blocks.append(QStringList());
+        line.replace(time, QStringLiteral("2;\\1:%1").arg(second, 2, 10, QLatin1Char('0')));
+        (blocks.isEmpty() ? head : blocks.last()).append(line);
+    }
+    QList<QString> answers;
+    for (const QStringList &block : qAsConst(blocks))
+        answers.append((head + block).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return answers;
+}
+
 } // namespace
 
 class TstLiveWindow : public QObject
@@ -174,6 +198,8 @@ private Q_SLOTS:
     void statusLogScrollBarShowsWhereTheLogIs();
     void keyboardOpensTheMeasurementSections();
     void valuesAreReadableInTheSmallestWindow();
+    void cellsFollowProgramsAnsweringInTurn_data();
+    void cellsFollowProgramsAnsweringInTurn();
     void tabLeavesTheOutputPreview();
     void tabOnDevicesFollowsTheLayout();
     void windowSavedOnALargerScreenFitsThisOne();
@@ -859,6 +885,58 @@ void TstLiveWindow::valuesAreReadableInTheSmallestWindow()
             // Scrolled into view as a keyboard user would, so that only the width counts.
             page->scrollArea()->ensureWidgetVisible(cell, 0, 0);
             QTRY_VERIFY2(cutValue(cell, viewport).isEmpty(), qPrintable(cutValue(cell, viewport)));
+        }
+    }
+}
+
+void TstLiveWindow::cellsFollowProgramsAnsweringInTurn_data()
+{
+    QTest::addColumn<QSize>("resizedTo"); // after each program was shown once
+    QTest::newRow("same window") << QSize();
+    QTest::newRow("smallest window meanwhile") << QSize(640, 480);
+}
+
+// An instrument answering from two measurement programs in turn: every answer shows
+// its program's cells with the newest values, readable, and the keyboard focus stays
+// on the cells.
+void TstLiveWindow::cellsFollowProgramsAnsweringInTurn()
+{
+    QFETCH(QSize, resizedTo);
+    startWindow({});
+    m_live->tabs()->setCurrentIndex(m_live->dataPageIndex());
+    m_live->mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_live->mainWindow()));
+    for (int second = 1; second <= 3; ++second) {
+        if (second == 2 && resizedTo.isValid())
+            m_live->mainWindow()->resize(resizedTo);
+        const QList<QString> answers = answersOfEachProgram(second);
+        QCOMPARE(answers.size(), 2);
+        for (const QString &answer : answers) {
+            m_live->dataModel()->onReceivedDataChanged(answer, nullptr, QStringLiteral("COM1"),
+                                                       QStringLiteral("DATA1"));
+            Orvand::DataGroupWidget *page = m_live->dataView()->pages().at(1);
+            QTRY_VERIFY(page->scrollArea()->isVisible());
+            if (second == 1 && answer == answers.first())
+                page->scrollArea()->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), page->scrollArea());
+            const QList<Telvix::DataItem> items =
+                Orvand::DataView::groups(m_live->dataModel()->sortedByIndex()).at(1).items;
+            QStringList names;
+            QStringList values;
+            for (const Telvix::DataItem &item : items) {
+                names.append(item.name);
+                values.append(item.value.trimmed());
+            }
+            QCOMPARE(visibleCellTitles(page), names);
+            const QList<Orvand::SingleDataWidget *> cells = page->cells();
+            for (int position = 0; position < items.size(); ++position) {
+                Orvand::SingleDataWidget *cell = cells.at(position);
+                QVERIFY2(cell->label()->text().contains(values.at(position).toHtmlEscaped()),
+                         qPrintable(cell->label()->text() + QStringLiteral(" lacks ") + values.at(position)));
+                page->scrollArea()->ensureWidgetVisible(cell, 0, 0);
+                QTRY_VERIFY2(cutValue(cell, page->scrollArea()->viewport()).isEmpty(),
+                             qPrintable(cutValue(cell, page->scrollArea()->viewport())));
+            }
         }
     }
 }
