@@ -148,6 +148,36 @@ QString transmissionState(const QByteArray &result)
     return childText(parseXml(result).documentElement(), QStringLiteral("TransmissionState"));
 }
 
+// A tmpfs of the given size on a folder, for as long as it lives.
+class TmpfsMount
+{
+public:
+    TmpfsMount(const QString &folder, const char *size)
+        : m_point(QFile::encodeName(folder))
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        if (!QDir().mkpath(folder))
+            m_refused = QStringLiteral("no folder %1").arg(folder);
+        else if (::mount("tmpfs", m_point.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0)
+            m_refused = QStringLiteral("mounting a tmpfs is not permitted here (%1)").arg(systemError());
+    }
+    ~TmpfsMount()
+    {
+        if (m_refused.isEmpty())
+            ::umount2(m_point.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount &) = delete;
+    TmpfsMount &operator=(const TmpfsMount &) = delete;
+
+    // Empty once mounted, otherwise why not.
+    QString refused() const { return m_refused; }
+    const QByteArray &point() const { return m_point; }
+
+private:
+    QByteArray m_point;
+    QString m_refused;
+};
+
 } // namespace
 
 class TestCardDurability : public QObject
@@ -360,11 +390,10 @@ void TestCardDurability::stampedSingleResultIsOnTheMedium()
 void TestCardDurability::cardThatCannotTakeTheDataFails()
 {
     const QString backing = path(QStringLiteral("backing"));
-    QVERIFY(QDir().mkpath(backing));
-    const QByteArray backingPoint = QFile::encodeName(backing);
-    if (::mount("tmpfs", backingPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m") != 0)
-        QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not permitted here (%1)").arg(systemError())));
-    const auto unmountBacking = qScopeGuard([&] { ::umount2(backingPoint.constData(), MNT_DETACH); });
+    const TmpfsMount backingMount(backing, "8m");
+    if (!backingMount.refused().isEmpty())
+        QSKIP(qPrintable(backingMount.refused()));
+    const QByteArray &backingPoint = backingMount.point();
     const QString image = backing + QStringLiteral("/card.img");
     {
         ImageMount card(image, path(QStringLiteral("card")));
@@ -401,11 +430,9 @@ void TestCardDurability::cardThatCannotTakeTheDataFails()
 void TestCardDurability::resultThatDoesNotFitFails()
 {
     const QString office = path(QStringLiteral("small-office"));
-    QVERIFY(QDir().mkpath(office));
-    const QByteArray officePoint = QFile::encodeName(office);
-    if (::mount("tmpfs", officePoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0)
-        QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not permitted here (%1)").arg(systemError())));
-    const auto unmountOffice = qScopeGuard([&] { ::umount2(officePoint.constData(), MNT_DETACH); });
+    const TmpfsMount officeMount(office, "256k");
+    if (!officeMount.refused().isEmpty())
+        QSKIP(qPrintable(officeMount.refused()));
     const QByteArray lastResult = "<InstrumentToPc>the last one</InstrumentToPc>\n";
     QVERIFY(writeFile(office + QStringLiteral("/result.xml"), lastResult));
     // About 1.5 MB of result: several times what the folder can take.
