@@ -223,13 +223,11 @@ void CustomerDatabaseConverterZivData::writeCustomers()
     // Taken unshared, so that the measurements let go of once converted are really
     // given back.
     std::vector<Fireplace *> fireplaces;
-    std::vector<int> recordBytes;
     qint64 allRecordBytes = 0;
     for (Customer &customer : customers) {
         for (Fireplace &fireplace : customer.fireplaces) {
             fireplaces.push_back(&fireplace);
-            recordBytes.push_back(fireplace.measurements.byteSize());
-            allRecordBytes += recordBytes.back();
+            allRecordBytes += fireplace.measurements.byteSize();
         }
     }
     // The records were read on other threads than those converting them, and stay in
@@ -243,14 +241,13 @@ void CustomerDatabaseConverterZivData::writeCustomers()
         conversions.giveBack(std::move(written));
     });
     m_xml.setDevice(&output);
-    size_t taken = 0;
     for (Customer &customer : customers) {
         m_xml.writeStartElement(QStringLiteral("Customer"));
         m_xml.writeAttribute(QStringLiteral("CustomerId"), xmlSafe(customer.customerId));
         writeAddress(m_xml, customer.address);
         for (Fireplace &fireplace : customer.fireplaces) {
             ConvertedMeasurements converted = conversions.takeNext();
-            freedRecords.freed(recordBytes[taken++]);
+            freedRecords.freed(converted.releasedRecordBytes);
             writeFireplace(m_xml, fireplace, converted.fuelId,
                            [&] { output.writeWhole(std::move(converted.elements)); });
         }

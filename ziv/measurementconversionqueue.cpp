@@ -253,6 +253,7 @@ void MeasurementConversionQueue::convertOne(std::unique_lock<std::mutex> &lock, 
     ConvertedMeasurements converted = convertMeasurements(*m_fireplaces[index], converter, std::move(room));
     // The memory the conversion needs as it goes then comes from what was converted,
     // not on top of a whole card's measurements.
+    converted.releasedRecordBytes = m_fireplaces[index]->measurements.byteSize();
     m_fireplaces[index]->measurements = MeasurementRecords();
     lock.lock();
     m_results[index] = std::move(converted);

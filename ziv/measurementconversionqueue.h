@@ -19,6 +19,8 @@ struct ConvertedMeasurements
     QString fuelId; // empty unless all measurements name the same known fuel
     // The measurement elements as UTF-8 text, ready for their place in a result file.
     QByteArray elements;
+    // The bytes of the fireplace's DATA1 records, let go of once converted by a queue.
+    int releasedRecordBytes = 0;
 };
 
 // Appends a converter's elements to text as UTF-8, each line at the measurements'

@@ -104,11 +104,17 @@ void TestParallelConversion::resultsMatchOneConverterInOrder()
     QVERIFY(expected.at(7).elements.contains(">1071<"));
     QVERIFY(!expected.at(1).fuelId.isEmpty());
 
+    QVector<int> recordBytes;
+    for (const Fireplace &fireplace : qAsConst(cards))
+        recordBytes.append(fireplace.measurements.byteSize());
+    QVERIFY(recordBytes.at(7) > 0);
+
     MeasurementConversionQueue queue(pointers(cards));
     for (int i = 0; i < cards.size(); ++i) {
         const ConvertedMeasurements converted = queue.takeNext();
         QCOMPARE(converted.elements, expected.at(i).elements);
         QCOMPARE(converted.fuelId, expected.at(i).fuelId);
+        QCOMPARE(converted.releasedRecordBytes, recordBytes.at(i));
     }
     QVERIFY(queue.takeNext().elements.isEmpty());
     // Each fireplace's measurements are let go of once converted.
