@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -14,6 +15,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "cardreport.h"
 #include "datetimetext.h"
@@ -140,7 +145,7 @@ struct RecordSpecials
 };
 constexpr RecordSpecials recordSpecials;
 
-// Moves at past a block marker or a line break there; false when there is none.
+// Moves at past a block marker or the line breaks there; false when there is none.
 // Compared with sizes known here, which the compiler turns into a few loads instead
 // of a call for every line.
 bool skipLeftOut(const char *&at, const char *end)
@@ -152,11 +157,66 @@ bool skipLeftOut(const char *&at, const char *end)
         at += blockMarkerSize;
         return true;
     }
-    if (*at == '\r' || *at == '\n') {
+    if (*at != '\r' && *at != '\n')
+        return false;
+    // Lines end with CR LF: both go at once.
+    do
         ++at;
-        return true;
+    while (at < end && (*at == '\r' || *at == '\n'));
+    return true;
+}
+
+// Copies the bytes from in on up to the next one that needs a second look, and
+// moves both past them. None of them can be part of a marker, a line break or a
+// boundary, so they are copied as they are; out has room for as many bytes as are
+// left in the text.
+inline void copyPlainRun(const char *&in, const char *end, char *&out)
+{
+#ifdef __SSE2__
+    // Sixteen at a time: most of a record's text is ids and values between specials.
+    const __m128i markerStart = _mm_set1_epi8(CardReport::blockMarkerText[0]);
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i boundaryEnd = _mm_set1_epi8(itemBoundaryText[itemBoundarySize - 1]);
+    while (end - in >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, markerStart), _mm_cmpeq_epi8(bytes, carriageReturn)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, boundaryEnd)));
+        // Stored whole even where a special follows: out has room for all sixteen.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+        const unsigned specialMask = unsigned(_mm_movemask_epi8(special));
+        if (specialMask != 0) {
+            const int count = __builtin_ctz(specialMask);
+            in += count;
+            out += count;
+            return;
+        }
+        in += 16;
+        out += 16;
     }
-    return false;
+#endif
+    for (; in < end && !recordSpecials.at[uchar(*in)]; ++in)
+        *out++ = *in;
+}
+
+// The usual step from one embedded line to the next, a closing just put out and then
+// CR LF and the next line's opening, which is no marker: in one go what the steps
+// one byte at a time make of it, the break left out and the boundary that leaves
+// turned into CR LF.
+inline bool joinNextLine(const char *&in, const char *end, char *&out, const char *start)
+{
+    constexpr int breakSize = 2;
+    constexpr int lookahead = breakSize + CardReport::blockMarkerSize;
+    if (out == start || out[-1] != CardReport::itemClosing || end - in < lookahead || in[0] != '\r'
+        || in[1] != '\n'
+        || std::memcmp(in + breakSize, CardReport::itemOpening, size_t(CardReport::itemOpeningSize)) != 0
+        || std::memcmp(in + breakSize, CardReport::blockMarkerText, size_t(CardReport::blockMarkerSize)) == 0)
+        return false;
+    in += breakSize + CardReport::itemOpeningSize;
+    out[-1] = '\r';
+    *out++ = '\n';
+    return true;
 }
 
 // Builds the record from the text that begins with the first block marker and ends
@@ -178,8 +238,11 @@ int joinRecord(const char *in, const char *end, char *out)
     while (in < end) {
         const char c = *in;
         if (!recordSpecials.at[uchar(c)]) {
-            *out++ = c;
-            ++in;
+            copyPlainRun(in, end, out);
+            continue;
+        }
+        if (joinNextLine(in, end, out, start)) {
+            afterBreak = out;
             continue;
         }
         if (skipLeftOut(in, end))
@@ -339,6 +402,44 @@ QString extractItem(const QByteArray &report, const QByteArray &id)
     if (found <= 0)
         return QString();
     return valueFrom(report, found + startSize);
+}
+
+void findItems(const QByteArray &report, ReportItem *items, int count)
+{
+    const char *const begin = report.constData();
+    const char *const end = begin + report.size();
+    QVarLengthArray<bool, 8> settled(count);
+    for (int i = 0; i < count; ++i) {
+        items[i].value = ReportItemValue();
+        settled[i] = false;
+    }
+    int left = count;
+    // Every "<" is a place where an item's opening may start, in the order a search
+    // of its own would try them.
+    for (const char *at = begin; left > 0 && at < end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, CardReport::itemOpening[0], size_t(end - at)));
+        if (!at)
+            break;
+        if (end - at <= CardReport::itemOpeningSize
+            || std::memcmp(at, CardReport::itemOpening, size_t(CardReport::itemOpeningSize)) != 0)
+            continue;
+        const char *const id = at + CardReport::itemOpeningSize;
+        for (int i = 0; i < count; ++i) {
+            const size_t idSize = std::strlen(items[i].id);
+            if (settled[i] || size_t(end - id) <= idSize || id[idSize] != ';'
+                || std::memcmp(id, items[i].id, idSize) != 0)
+                continue;
+            settled[i] = true;
+            --left;
+            // One at the very start is taken for none, as by extractItem.
+            if (at == begin)
+                continue;
+            const char *const valueStart = id + idSize + 1;
+            const void *closing = std::memchr(valueStart, CardReport::itemClosing, size_t(end - valueStart));
+            const char *const valueEnd = closing ? static_cast<const char *>(closing) : end;
+            items[i].value = ReportItemValue{valueStart, int(valueEnd - valueStart)};
+        }
+    }
 }
 
 int findBytes(const QByteArray &text, const char *needle, int needleSize)

@@ -33,6 +33,27 @@ QString singleLine(const QString &text);
 int findBytes(const QByteArray &text, const char *needle, int needleSize);
 // The value of "<!--id;...>" in a report's ISO 8859-1 bytes, empty when missing.
 QString extractItem(const QByteArray &report, const QByteArray &id);
+// Where an item's value lies in a report's bytes, as extractItem takes it.
+struct ReportItemValue
+{
+    const char *begin = nullptr; // null when the report has no such item
+    int size = 0;
+
+    bool isFound() const { return begin != nullptr; }
+    QByteArray bytes() const { return QByteArray::fromRawData(begin, size); }
+    // What extractItem gives.
+    QString text() const { return begin ? QString::fromLatin1(begin, size) : QString(); }
+};
+// An item id to look up in a report and, once looked up, its value.
+struct ReportItem
+{
+    const char *id;
+    ReportItemValue value;
+};
+// Looks up several items in one pass from the report's start, each found where
+// extractItem finds it: a report's few items of interest stand near its start, and
+// a search of its own for each went over the same bytes again and again.
+void findItems(const QByteArray &report, ReportItem *items, int count);
 // The report's DATA1 record as "id;value" lines joined by CR LF; false without block marker.
 bool extractData1(const QByteArray &report, QByteArray &data1);
 // "dd.MM.yyyy", else "dd.MM.yy" with years before 1950 counted in the 2000s.

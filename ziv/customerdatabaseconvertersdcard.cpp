@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstring>
 #include <mutex>
 
@@ -190,8 +191,12 @@ struct CustomerDatabaseConverterSdCard::ReportFacts
     std::set<QString> instrumentTypes;
     std::set<QString> manufacturers;
     bool dateRead = false;
-    QString lastDateText;
+    QByteArray lastDateBytes;
     QDate lastDate;
+    // What was added last to each set, as the report held it: the next report mostly
+    // holds the same, which its bytes tell without making a text of it first.
+    QByteArray lastAdded[3];
+    bool added[3] = {};
 };
 
 struct CustomerDatabaseConverterSdCard::CardFacts : ReportFacts
@@ -396,14 +401,23 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
                                                  FolderReports &folder, Fireplace &fireplace, ReportFacts &facts)
 {
-    facts.serialNumbers.insert(extractItem(report, serialNumberId));
-    facts.instrumentTypes.insert(extractItem(report, QByteArrayLiteral("241")));
-    facts.manufacturers.insert(extractItem(report, QByteArrayLiteral("240")));
+    ReportItem items[] = {{serialNumberId.constData(), {}}, {"241", {}}, {"240", {}}, {"1", {}}};
+    findItems(report, items, int(std::size(items)));
+    std::set<QString> *const sets[] = {&facts.serialNumbers, &facts.instrumentTypes, &facts.manufacturers};
+    for (size_t i = 0; i < std::size(sets); ++i) {
+        // A missing item and an empty one are the same text to the set.
+        const QByteArray bytes = items[i].value.bytes();
+        if (facts.added[i] && bytes == facts.lastAdded[i])
+            continue;
+        sets[i]->insert(items[i].value.text());
+        facts.lastAdded[i] = QByteArray(bytes.constData(), bytes.size());
+        facts.added[i] = true;
+    }
     // The reports of a folder mostly share their date: it is parsed once for all.
-    const QString dateText = extractItem(report, QByteArrayLiteral("1"));
-    if (!facts.dateRead || dateText != facts.lastDateText) {
-        facts.lastDateText = dateText;
-        facts.lastDate = parseCardDate(dateText);
+    const QByteArray dateBytes = items[3].value.bytes();
+    if (!facts.dateRead || dateBytes != facts.lastDateBytes) {
+        facts.lastDateBytes = QByteArray(dateBytes.constData(), dateBytes.size());
+        facts.lastDate = parseCardDate(items[3].value.text());
         facts.dateRead = true;
     }
     const QDate date = facts.lastDate;

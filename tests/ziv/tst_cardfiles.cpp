@@ -49,6 +49,10 @@ void TestCardFiles::extractItemFindsValues_data()
     QTest::newRow("empty value") << "x<!--248;>" << "248" << "";
     QTest::newRow("no closing bracket gives the rest") << "x<!--1;13.12" << "1" << "13.12";
     QTest::newRow("first occurrence wins") << "x<!--1;01.01.15><!--1;02.02.16>" << "1" << "01.01.15";
+    QTest::newRow("first occurrence at position 0 hides later ones")
+        << "<!--1;01.01.15><!--1;02.02.16>" << "1" << "";
+    QTest::newRow("opening inside a value") << "x<!--240;a<!--1;b><!--1;c>" << "1" << "b";
+    QTest::newRow("cut off after the id") << "x<!--240" << "240" << "";
 }
 
 void TestCardFiles::extractItemFindsValues()
@@ -56,7 +60,17 @@ void TestCardFiles::extractItemFindsValues()
     QFETCH(QString, report);
     QFETCH(QString, id);
     QFETCH(QString, value);
-    QCOMPARE(extractItem(report.toLatin1(), id.toLatin1()), value);
+    const QByteArray bytes = report.toLatin1();
+    const QString extracted = extractItem(bytes, id.toLatin1());
+    QCOMPARE(extracted, value);
+    // Looked up together with others, each item is found where it is found alone.
+    const QByteArray idBytes = id.toLatin1();
+    ReportItem items[] = {{"241", {}}, {idBytes.constData(), {}}, {"1", {}}};
+    findItems(bytes, items, 3);
+    QCOMPARE(items[1].value.text(), extracted);
+    QCOMPARE(items[1].value.text().isNull(), extracted.isNull());
+    for (const ReportItem &item : items)
+        QCOMPARE(item.value.text(), extractItem(bytes, item.id));
 }
 
 void TestCardFiles::extractData1JoinsRecordLines_data()
@@ -75,6 +89,11 @@ void TestCardFiles::extractData1JoinsRecordLines_data()
         << "x" + m + "<!--1;a><!--" + m << true << "1;a><!-";
     QTest::newRow("boundary across a line break and a marker")
         << "x" + m + "<!--1;a>\r\n" + m + "<!\r\n--2;b>" + m << true << "1;a\r\n2;b";
+    QTest::newRow("line breaks before a marker between lines")
+        << "x" + m + "\r\n<!--1;a>\r\n" + m + "\r\n<!--2;b-->\r\n" + m << true << "1;a\r\n2;b--";
+    QTest::newRow("values longer than a run of sixteen")
+        << "x" + m + "\r\n<!--241;A value well beyond sixteen bytes>\r\n<!--1;13.12.17>\r\n" + m << true
+        << "241;A value well beyond sixteen bytes\r\n1;13.12.17";
     QTest::newRow("no marker") << "x<!--1;13.12.17>" << false << "";
     QTest::newRow("marker at position 0") << m + "<!--1;a>" + m << false << "";
     QTest::newRow("single marker") << "x" + m + "<!--1;a>" << true << "";
