@@ -148,6 +148,31 @@ private:
     QSet<QString> m_texts;
 };
 
+// The last few values a folder's reports held for one item, as their bytes: the
+// reports of a folder mostly hold the same few, which their bytes tell without a
+// text made of each.
+class RecentItemBytes
+{
+public:
+    bool contains(const QByteArray &bytes) const
+    {
+        return std::any_of(m_bytes, m_bytes + m_count, [&bytes](const QByteArray &kept) { return kept == bytes; });
+    }
+    // Keeps a copy, in place of the oldest once all places are taken.
+    void add(const QByteArray &bytes)
+    {
+        m_bytes[m_next] = QByteArray(bytes.constData(), bytes.size());
+        m_next = (m_next + 1) % places;
+        m_count = std::min(m_count + 1, places);
+    }
+
+private:
+    static constexpr int places = 16;
+    QByteArray m_bytes[places];
+    int m_count = 0;
+    int m_next = 0;
+};
+
 void fillFromTableLine(const QStringList &fields, int &autoIdCount, Customer &customer, Fireplace &fireplace)
 {
     customer.customerId = fields.at(1);
@@ -193,10 +218,8 @@ struct CustomerDatabaseConverterSdCard::ReportFacts
     bool dateRead = false;
     QByteArray lastDateBytes;
     QDate lastDate;
-    // What was added last to each set, as the report held it: the next report mostly
-    // holds the same, which its bytes tell without making a text of it first.
-    QByteArray lastAdded[3];
-    bool added[3] = {};
+    // What was added to each set lately, as the reports held it.
+    RecentItemBytes recentlyAdded[3];
 };
 
 struct CustomerDatabaseConverterSdCard::CardFacts : ReportFacts
@@ -407,11 +430,10 @@ void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const
     for (size_t i = 0; i < std::size(sets); ++i) {
         // A missing item and an empty one are the same text to the set.
         const QByteArray bytes = items[i].value.bytes();
-        if (facts.added[i] && bytes == facts.lastAdded[i])
+        if (facts.recentlyAdded[i].contains(bytes))
             continue;
         sets[i]->insert(items[i].value.text());
-        facts.lastAdded[i] = QByteArray(bytes.constData(), bytes.size());
-        facts.added[i] = true;
+        facts.recentlyAdded[i].add(bytes);
     }
     // The reports of a folder mostly share their date: it is parsed once for all.
     const QByteArray dateBytes = items[3].value.bytes();
