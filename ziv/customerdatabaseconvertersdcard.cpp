@@ -64,9 +64,14 @@ bool isFolder(int parent, const dirent &entry)
 
 struct ReportFile
 {
-    QString sortKey; // the name as the program shows names
+    QString sortKey; // the name as the program shows names; empty while all names are ASCII
     QByteArray name;  // as the file system holds it
 };
+
+bool isAscii(const char *text, size_t length)
+{
+    return std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // What one look at a folder tells, listed straight from the system: a card holds
 // tens of thousands of report files, and a file object for each costs more than
@@ -82,19 +87,26 @@ FolderListing listFolder(DIR *listing, bool withFolders)
 {
     FolderListing found;
     static const QByteArray dirInfoName = QFile::encodeName(dirInfoFileName);
+    // Names shown in the order of their texts; ASCII names, as instruments write them,
+    // are in that order already by their bytes, without a text made of each.
+    bool allAscii = true;
     while (const dirent *entry = ::readdir(listing)) {
         if (entry->d_name[0] == '.')
             continue;
         const size_t length = std::strlen(entry->d_name);
         if (hasReportSuffix(entry->d_name, length) && isPlainFile(::dirfd(listing), *entry)) {
-            const QByteArray name(entry->d_name, int(length));
-            found.reports.push_back({QFile::decodeName(name), name});
+            found.reports.push_back({QString(), QByteArray(entry->d_name, int(length))});
+            allAscii = allAscii && isAscii(entry->d_name, length);
             continue;
         }
         if (::strcasecmp(entry->d_name, dirInfoName.constData()) == 0)
             found.namesDirInfo = true;
         if (withFolders && isFolder(::dirfd(listing), *entry))
             found.folders.emplace_back(entry->d_name, int(length));
+    }
+    if (!allAscii) {
+        for (ReportFile &report : found.reports)
+            report.sortKey = QFile::decodeName(report.name);
     }
     std::sort(found.reports.begin(), found.reports.end(), [](const ReportFile &a, const ReportFile &b) {
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;

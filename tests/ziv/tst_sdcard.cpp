@@ -75,6 +75,8 @@ private slots:
     void devInfoWalkStaysOnTheCard();
     void lastMeasurementDateOnlyFromFireplacesWithMeasurements();
     void cardFoldersKeepTheirOrder();
+    void reportsAreTakenInTheOrderOfTheirNames_data();
+    void reportsAreTakenInTheOrderOfTheirNames();
 
     void emptyDatabaseTable();
     void databaseLinesFollowTheFireplaces();
@@ -200,6 +202,37 @@ void TestSdCard::databaseReportsAndDirInfo()
     QCOMPARE(card.lastMeasurementDate, QStringLiteral("2015-06-30"));
     QCOMPARE(card.measurementCount(), 2);
     QCOMPARE(card.fireplaceCount(), 2);
+}
+
+void TestSdCard::reportsAreTakenInTheOrderOfTheirNames_data()
+{
+    QTest::addColumn<QString>("korontaName");
+    QTest::addColumn<QString>("dustName");
+    QTest::addColumn<bool>("korontaFirst");
+    QTest::newRow("ASCII") << "b.htm" << "a.htm" << false;
+    QTest::newRow("capitals before small letters") << "C.htm" << "a.htm" << true;
+    QTest::newRow("digits") << "00000010.htm" << "00000009.htm" << false;
+    QTest::newRow("one name beyond ASCII") << QString::fromUtf8("\xc3\xa9.htm") << "z.htm" << false;
+    // UTF-16 puts a character beyond the basic plane before U+FF41; UTF-8 the other way round.
+    QTest::newRow("text order, not byte order")
+        << QString::fromUtf8("\xef\xbd\x81.htm") << QString::fromUtf8("\xf0\x9f\x98\x80.htm") << false;
+}
+
+void TestSdCard::reportsAreTakenInTheOrderOfTheirNames()
+{
+    QFETCH(QString, korontaName);
+    QFETCH(QString, dustName);
+    QFETCH(bool, korontaFirst);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY/DATABASE.CSV")), databaseTable({"Name;T1;1;;;;;"})));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY/0000/") + korontaName), reportHtml(koronta())));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY/0000/") + dustName), reportHtml(dust())));
+    CustomerDatabaseConverterSdCard card;
+    QVERIFY(card.loadCard(dir.path()));
+    QCOMPARE(card.customers.size(), 1);
+    const QByteArray first = recordText(korontaFirst ? koronta() : dust()).toLatin1();
+    const QByteArray second = recordText(korontaFirst ? dust() : koronta()).toLatin1();
+    QCOMPARE(card.customers.first().fireplaces.first().measurements.toList(), (QList<QByteArray>{first, second}));
 }
 
 void TestSdCard::devInfoFoldersBecomeCustomers()
