@@ -11,6 +11,9 @@ constexpr int pendingLimit = 16 * 1024;
 // What may wait to be written before the one writing here waits too: a few of a full
 // card's fireplaces, so that memory stays bounded when the disk is slower than the text.
 constexpr qint64 queuedLimit = 1024 * 1024;
+// What is gathered before the writing thread is woken: woken for every fireplace, it
+// took turns with the threads making them, on as few cores as they have.
+constexpr qint64 wakeLimit = 128 * 1024;
 
 } // namespace
 
@@ -80,11 +83,11 @@ void BackgroundFileWriter::enqueue(Part part)
     const qint64 size = part.text.size();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_drained.wait(lock, [this] { return m_queuedBytes < queuedLimit; });
-    const bool wasEmpty = m_queue.empty();
     m_queuedBytes += size;
     m_queue.push_back(std::move(part));
+    const bool wake = m_writerIdle && m_queuedBytes >= wakeLimit;
     lock.unlock();
-    if (wasEmpty)
+    if (wake)
         m_queued.notify_one();
 }
 
@@ -92,9 +95,15 @@ void BackgroundFileWriter::writeInTurn()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_queued.wait(lock, [this] { return m_finishing || !m_queue.empty(); });
-        if (m_queue.empty())
-            return;
+        // Once woken, everything queued is written before the thread waits again.
+        if (m_queue.empty()) {
+            if (m_finishing)
+                return;
+            m_writerIdle = true;
+            m_queued.wait(lock, [this] { return m_finishing || m_queuedBytes >= wakeLimit; });
+            m_writerIdle = false;
+            continue;
+        }
         Part part = std::move(m_queue.front());
         m_queue.pop_front();
         const bool wasFull = m_queuedBytes >= queuedLimit;

@@ -61,6 +61,7 @@ private:
     qint64 m_queuedBytes = 0;
     bool m_finished = false; // for the one writing to this device
     bool m_finishing = false;
+    bool m_writerIdle = false; // the writing thread waits for more to write
     bool m_failed = false;
     std::mutex m_mutex;
     std::condition_variable m_queued; // for the writing thread
