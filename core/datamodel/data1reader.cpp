@@ -14,9 +14,10 @@ bool Data1Reader::isMeasurementRequest(const QByteArray &written)
 }
 
 DataMultiHash Data1Reader::read(const QByteArray &received, const QByteArray &written,
-                                QObject *connection, const QString &address) const
+                                QObject *connection, const QString &address,
+                                const DataMultiHash *previous) const
 {
-    return m_parser.parse(received, written, m_table, connection, address);
+    return m_parser.parse(received, written, m_table, connection, address, previous);
 }
 
 } // namespace Telvix
