@@ -165,23 +165,9 @@ QString commonValue(ByteRange bytes)
     return QString();
 }
 
-bool equals(const QString &text, ByteRange bytes)
-{
-    if (text.size() != bytes.size())
-        return false;
-    const QChar *c = text.constData();
-    for (const char *byte = bytes.begin; byte != bytes.end; ++byte, ++c) {
-        if (c->unicode() != static_cast<unsigned char>(*byte))
-            return false;
-    }
-    return true;
-}
-
 // Values are a few bytes long: widened here, where the library's conversion set up
-// more than it converted. A text that reads as the bytes, such as the previous
-// answer's value of the same id, is shared instead: most of an instrument's answers
-// repeat the device's lines and many of the values.
-QString latin1Text(ByteRange bytes, const QString *candidate)
+// more than it converted.
+QString latin1Text(ByteRange bytes)
 {
     if (bytes.isEmpty())
         return QString::fromLatin1(bytes.begin, 0);
@@ -190,8 +176,6 @@ QString latin1Text(ByteRange bytes, const QString *candidate)
         if (!common.isNull())
             return common;
     }
-    if (candidate && equals(*candidate, bytes))
-        return *candidate;
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *to = text.data();
     for (const char *c = bytes.begin; c != bytes.end; ++c)
@@ -231,15 +215,6 @@ struct ParsedLine
     QString value;
 };
 
-// The newest value of id in set, or null.
-const QString *valueIn(const DataMultiHash *set, int id)
-{
-    if (!set)
-        return nullptr;
-    const auto found = set->constFind(id);
-    return found == set->constEnd() ? nullptr : &found->value;
-}
-
 } // namespace
 
 QByteArray data1Request()
@@ -275,7 +250,7 @@ Data1Dialect detectDialect(const QByteArray &received, const QByteArray &written
 
 DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &written,
                                  const DataDescriptionTable &table, QObject *connection,
-                                 const QString &address, const DataMultiHash *previous) const
+                                 const QString &address) const
 {
     const Data1Dialect dialect = detectDialect(received, written);
     // The answer is split and trimmed as bytes; only ids and values become text.
@@ -301,7 +276,7 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
             continue;
         const ByteRange valueField = trimmed({line.idEnd + 1, line.valueEnd});
         int id = parseId({line.text.begin, line.idEnd});
-        QString value = latin1Text(valueField, valueIn(previous, id));
+        QString value = latin1Text(valueField);
         normalizeItem(id, value, dialect);
         if (id == 115)
             application = applicationFromText(value);

@@ -42,11 +42,9 @@ class Data1Parser
 public:
     virtual ~Data1Parser() = default;
 
-    // previous is the set of the answer before, if any: an answer repeats most of its
-    // texts, which then share the previous set's instead of being made anew.
     DataMultiHash parse(const QByteArray &received, const QByteArray &written,
                         const DataDescriptionTable &table, QObject *connection,
-                        const QString &address, const DataMultiHash *previous = nullptr) const;
+                        const QString &address) const;
 
     // Per-line repairs of older generations; sees id and value as received (value trimmed).
     virtual void normalizeItem(int &id, QString &value, Data1Dialect dialect) const;

@@ -14,10 +14,9 @@ bool Data1Reader::isMeasurementRequest(const QByteArray &written)
 }
 
 DataMultiHash Data1Reader::read(const QByteArray &received, const QByteArray &written,
-                                QObject *connection, const QString &address,
-                                const DataMultiHash *previous) const
+                                QObject *connection, const QString &address) const
 {
-    return m_parser.parse(received, written, m_table, connection, address, previous);
+    return m_parser.parse(received, written, m_table, connection, address);
 }
 
 } // namespace Telvix

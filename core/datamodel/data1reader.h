@@ -24,9 +24,8 @@ public:
     // Only the answer to exactly "DATA1" holds a data set.
     static bool isMeasurementRequest(const QByteArray &written);
     // The data set of one answer; connection and address are stored in every item.
-    // previous is the set of the answer before, whose texts the new set may share.
     DataMultiHash read(const QByteArray &received, const QByteArray &written, QObject *connection,
-                       const QString &address, const DataMultiHash *previous = nullptr) const;
+                       const QString &address) const;
 
 private:
     const Data1Parser &m_parser;

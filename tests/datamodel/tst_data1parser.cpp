@@ -40,8 +40,6 @@ private slots:
     void receivedBytes_data();
     void receivedBytes();
     void sortedByIndexOrdersEqualIndexesById();
-    void previousAnswerLendsOnlyEqualTexts_data();
-    void previousAnswerLendsOnlyEqualTexts();
 
 private:
     DataMultiHash parse(const QByteArray &answer) const
@@ -401,42 +399,6 @@ void TestData1Parser::sortedByIndexOrdersEqualIndexesById()
     for (const DataItem &item : legacy)
         order.append(QString::number(item.id));
     QCOMPARE(order.join(QLatin1Char(' ')), QStringLiteral("241 29 132 240 248"));
-}
-
-void TestData1Parser::previousAnswerLendsOnlyEqualTexts_data()
-{
-    QTest::addColumn<QByteArray>("previous");
-    QTest::addColumn<QByteArray>("answer");
-    const QByteArray koronta = demoAnswer("measurement_KorontaSTX.txt");
-    QTest::newRow("same answer") << koronta << koronta;
-    QTest::newRow("other instrument") << demoAnswer("measurement_Dust.txt") << koronta;
-    QTest::newRow("longer and shorter") << crlf({"26;4.6", "27;1234", "66;3.0"}) << crlf({"26;4.65", "27;123", "66;3.01"});
-    QTest::newRow("bytes above 127") << crlf({"67;Heizol", "241;\xC4X"}) << crlf({"67;Heiz\xF6l", "241;\xC4X"});
-    QTest::newRow("empty after a value") << crlf({"26;4.6", "242;1.0.4"}) << crlf({"26;", "242;"});
-    QTest::newRow("value after an empty one") << crlf({"26;", "242;"}) << crlf({"26;4.6", "242;1.0.4"});
-    QTest::newRow("repaired in the previous") << crlf({"26;999999.0", "78;Ja"}) << crlf({"26;999999.0", "78;Ja", "78;true"});
-    QTest::newRow("repairs of an older generation")
-        << QByteArray("80;VIRESCO NG\n3;12345\n1;01.02.15\n115;25\n") << QByteArray("80;VIRESCO NG\n3;12345\n1;01.02.15\n115;25\n");
-    QTest::newRow("ids repeated") << crlf({"26;4.6", "26;4.7"}) << crlf({"26;4.7", "26;4.6", "26;4.7"});
-}
-
-// The previous answer's texts stand in for equal ones only: the set reads exactly as
-// without it, empty values stay empty rather than null.
-void TestData1Parser::previousAnswerLendsOnlyEqualTexts()
-{
-    QFETCH(QByteArray, previous);
-    QFETCH(QByteArray, answer);
-    const DataMultiHash previousSet = parse(previous);
-    const DataMultiHash set = Data1Parser().parse(answer, data1Request(), m_table, nullptr, QString(), &previousSet);
-    const DataMultiHash alone = parse(answer);
-    QCOMPARE(set, alone);
-    for (auto it = set.constBegin(), other = alone.constBegin(); it != set.constEnd(); ++it, ++other)
-        QCOMPARE(it->value.isNull(), other->value.isNull());
-    if (previous == answer) {
-        const DataItem manufacturer = set.value(240);
-        QVERIFY(!manufacturer.value.isEmpty());
-        QCOMPARE(manufacturer.value.constData(), previousSet.value(240).value.constData());
-    }
 }
 
 QTEST_GUILESS_MAIN(TestData1Parser)

@@ -40,10 +40,8 @@ void DeviceR8800Base::onReceivedSerialDataChanged(QByteArray receivedData, Conne
     if (address != this->address())
         return;
     if (Data1Reader::isMeasurementRequest(writtenData)) {
-        // The whole answer, device information included, replaces the measurement data,
-        // which it mostly repeats.
-        const DataMultiHash previous = measurementData();
-        setMeasurementData(m_reader.read(receivedData, writtenData, connection, address, &previous));
+        // The whole answer, device information included, replaces the measurement data.
+        setMeasurementData(m_reader.read(receivedData, writtenData, connection, address));
     } else if (writtenData.contains("DISP_")) {
         setRemoteDisplayData(receivedData);
     }
