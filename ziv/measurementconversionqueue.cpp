@@ -5,24 +5,16 @@
 #include "zivxmlforms.h"
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <string_view>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Telvix {
 
 namespace {
 
-// The converter gives the elements at the outer level; inside a Fireplace of a
-// result file they sit at the measurement level. Indented after encoding: a line
-// break is one byte in UTF-8 and never part of another character's bytes.
-static_assert(std::string_view(zivFileEncoding) == "UTF-8", "measurements are encoded with toUtf8()");
-
-const QByteArray indentedLineEnd = '\n' + QByteArray(zivMeasurementIndent, ' ');
+// The converter writes the elements at the measurement level of a result file, in
+// the file's encoding.
+static_assert(std::string_view(zivFileEncoding) == "UTF-8", "measurements are written as UTF-8");
 
 // A fireplace's text is given room for all its measurements up to this size.
 constexpr qint64 elementsRoomCap = 16 * 1024 * 1024;
@@ -32,85 +24,7 @@ constexpr int spareRoomCap = 1024 * 1024;
 // A converter is started for every so many measurements, up to one a core.
 constexpr qint64 measurementsPerConverter = 2000;
 
-// Gives the text room for at least more bytes past size; it grows by more than asked,
-// so that a few calls take all the room the elements need.
-char *roomFor(QByteArray &text, int size, int more)
-{
-    if (text.size() - size < more)
-        text.resize(size + more);
-    return text.data() + size;
-}
-
-// Copies the ASCII characters other than a line break from in on, each as its byte,
-// and moves both past them. out has room for a byte for each character left.
-inline void copyPlainAscii(const QChar *&in, const QChar *end, char *&out)
-{
-#ifdef __SSE2__
-    // Eight at a time: the elements' lines run to dozens of such characters.
-    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
-    const __m128i lineBreak = _mm_set1_epi16('\n');
-    while (end - in >= 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(chars, notAscii), _mm_setzero_si128());
-        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chars, lineBreak), ascii);
-        // Stored whole even when fewer are plain: out has room for all eight.
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chars, chars));
-        const unsigned plainMask = unsigned(_mm_movemask_epi8(plain));
-        if (plainMask != 0xFFFF) {
-            const int count = __builtin_ctz(~plainMask) / 2;
-            in += count;
-            out += count;
-            return;
-        }
-        in += 8;
-        out += 8;
-    }
-#endif
-    for (; in < end && in->unicode() < 0x80 && in->unicode() != '\n'; ++in)
-        *out++ = char(in->unicode());
-}
-
 } // namespace
-
-// Appends the elements in UTF-8 with each line after a break indented, in one pass:
-// they are nearly all ASCII, copied byte by byte as the line breaks are looked for;
-// the rest of a line from its first other character on goes through the general
-// encoder. A line ends at a line break, which never splits a surrogate pair.
-void appendIndented(QByteArray &text, const QString &elements)
-{
-    const int indentedLineEndSize = indentedLineEnd.size();
-    const QChar *in = elements.constData();
-    const QChar *const end = in + elements.size();
-    int size = text.size();
-    // Each result starts on a line of its own, like the elements around it.
-    if (!elements.startsWith(QLatin1Char('\n'))) {
-        std::memcpy(roomFor(text, size, indentedLineEndSize), indentedLineEnd.constData(), size_t(indentedLineEndSize));
-        size += indentedLineEndSize;
-    }
-    while (in < end) {
-        // Room for the rest as ASCII and one more break.
-        char *const lineStart = roomFor(text, size, int(end - in) + indentedLineEndSize);
-        char *out = lineStart;
-        copyPlainAscii(in, end, out);
-        size += int(out - lineStart);
-        if (in == end)
-            break;
-        if (in->unicode() == '\n') {
-            std::memcpy(out, indentedLineEnd.constData(), size_t(indentedLineEndSize));
-            size += indentedLineEndSize;
-            ++in;
-            continue;
-        }
-        const QChar *lineEnd = in;
-        while (lineEnd < end && lineEnd->unicode() != '\n')
-            ++lineEnd;
-        const QByteArray encoded = QString::fromRawData(in, int(lineEnd - in)).toUtf8();
-        std::memcpy(roomFor(text, size, encoded.size()), encoded.constData(), size_t(encoded.size()));
-        size += encoded.size();
-        in = lineEnd;
-    }
-    text.resize(size);
-}
 
 ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
                                           QByteArray room)
@@ -119,21 +33,17 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
     converted.elements = std::move(room);
     converted.elements.resize(0);
     std::set<QString> fuelIds;
-    QString elements;
     QStringList measurementFuelIds;
     for (const QByteArray &measurement : fireplace.measurements) {
-        converter.convertToZiv(measurement, elements, measurementFuelIds);
+        const bool first = converted.elements.isEmpty();
+        converter.appendZivElements(measurement, converted.elements, zivMeasurementIndent, measurementFuelIds);
         for (const QString &id : qAsConst(measurementFuelIds)) {
             if (!id.isEmpty())
                 fuelIds.insert(id);
         }
-        if (elements.isEmpty())
-            continue;
-        const bool first = converted.elements.isEmpty();
-        appendIndented(converted.elements, elements);
         // Room for all, judged by the first: grown a measurement at a time, the text
         // would be copied over and over. Beyond the cap it grows as it needs.
-        if (first) {
+        if (first && !converted.elements.isEmpty()) {
             const qint64 room = qint64(converted.elements.size()) * fireplace.measurements.size() * 5 / 4;
             converted.elements.reserve(int(std::min<qint64>(room, elementsRoomCap)));
         }

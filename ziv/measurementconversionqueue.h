@@ -23,10 +23,6 @@ struct ConvertedMeasurements
     int releasedRecordBytes = 0;
 };
 
-// Appends a converter's elements to text as UTF-8, each line at the measurements'
-// level of a result file, on a line of its own.
-void appendIndented(QByteArray &text, const QString &elements);
-
 // The text is written into room, which may be left over from an earlier fireplace.
 ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, StandaloneConverterData1Ziv &converter,
                                           QByteArray room = QByteArray());

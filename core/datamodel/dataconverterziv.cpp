@@ -109,10 +109,10 @@ constexpr int zivAverageCount = int(sizeof zivAverageSeconds / sizeof zivAverage
 
 // The Unit and Average attributes of an item, or null where its unit or its average
 // has no ZIV name. Prepared once for every pair: nearly every element carries them.
-const XmlTextWriter::PreparedAttributes *valueAttributes(int unit, int averageSeconds)
+const PreparedXmlAttributes *valueAttributes(int unit, int averageSeconds)
 {
     constexpr int unitCount = UnitUnknown + 1;
-    using Table = std::array<XmlTextWriter::PreparedAttributes, size_t(unitCount * zivAverageCount)>;
+    using Table = std::array<PreparedXmlAttributes, size_t(unitCount * zivAverageCount)>;
     static const Table table = [] {
         const QString unitName = QStringLiteral("Unit");
         const QString averageName = QStringLiteral("Average");
@@ -123,7 +123,7 @@ const XmlTextWriter::PreparedAttributes *valueAttributes(int unit, int averageSe
                 const QString averageText = zivAverage(zivAverageSeconds[average]);
                 if (!unitText.isEmpty() && !averageText.isEmpty())
                     prepared[size_t(unitCode * zivAverageCount + average)] =
-                        XmlTextWriter::PreparedAttributes({{unitName, unitText}, {averageName, averageText}});
+                        PreparedXmlAttributes({{unitName, unitText}, {averageName, averageText}});
             }
         }
         return prepared;
@@ -136,23 +136,26 @@ const XmlTextWriter::PreparedAttributes *valueAttributes(int unit, int averageSe
 }
 
 // value stands for the item's own value where a derived value is written.
-void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item, const QString &value,
+template<typename Xml>
+void writeValueElement(Xml &xml, const QString &element, const DataItem &item, const QString &value,
                        Applications applications)
 {
     if (!contains(applications, item.measurementApplication) || !isReal(value))
         return;
-    if (const XmlTextWriter::PreparedAttributes *attributes = valueAttributes(item.unit, item.averageSeconds))
+    if (const PreparedXmlAttributes *attributes = valueAttributes(item.unit, item.averageSeconds))
         xml.writeTextElement(element, value, *attributes);
 }
 
-void writeValueElement(XmlTextWriter &xml, const QString &element, const DataItem &item,
+template<typename Xml>
+void writeValueElement(Xml &xml, const QString &element, const DataItem &item,
                        Applications applications)
 {
     writeValueElement(xml, element, item, item.value, applications);
 }
 
 // Items of fixed ids are read in place: copying them into lists took a tenth of a document.
-void writeValueElements(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+template<typename Xml>
+void writeValueElements(Xml &xml, const QString &element, const DataMultiHash &data,
                         ItemIds::Set ids, Applications applications)
 {
     for (const int id : ids)
@@ -198,7 +201,8 @@ ApplicationSet coReferencedOtherUnitApplications(const DataMultiHash &data)
 
 // What StructuredDataModel::coReferenced() and coReferencedMgKwh() give, written in
 // place of copying both lists for every document.
-void writeCoReferenced(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+template<typename Xml>
+void writeCoReferenced(Xml &xml, const QString &element, const DataMultiHash &data,
                        const ApplicationSet &otherUnitApplications, Applications applications)
 {
     writeValueElements(xml, element, data, coReferencedOtherUnits, applications);
@@ -208,7 +212,8 @@ void writeCoReferenced(XmlTextWriter &xml, const QString &element, const DataMul
     });
 }
 
-void writeCoReferencedMgKwh(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+template<typename Xml>
+void writeCoReferencedMgKwh(Xml &xml, const QString &element, const DataMultiHash &data,
                             const ApplicationSet &otherUnitApplications, Applications applications)
 {
     forEachItemOf(data, 132, [&](const DataItem &item) {
@@ -219,7 +224,8 @@ void writeCoReferencedMgKwh(XmlTextWriter &xml, const QString &element, const Da
 
 // What o2AnnularGapDifferenceOf() gives, written without copying its items: nothing
 // when any item is no number, else each item with the difference as its value.
-void writeO2AnnularGapDifference(XmlTextWriter &xml, const QString &element, const DataMultiHash &data,
+template<typename Xml>
+void writeO2AnnularGapDifference(Xml &xml, const QString &element, const DataMultiHash &data,
                                  Applications applications)
 {
     bool wanted = false;
@@ -253,7 +259,8 @@ void forEachItemOfIds(const DataMultiHash &data, ItemIds::Set ids, Take take)
         forEachItemOf(data, id, take);
 }
 
-void writeDateAndTime(XmlTextWriter &xml, const DataMultiHash &data)
+template<typename Xml>
+void writeDateAndTime(Xml &xml, const DataMultiHash &data)
 {
     const auto date = data.constFind(1);
     if (date != data.constEnd()) {
@@ -269,7 +276,8 @@ void writeDateAndTime(XmlTextWriter &xml, const DataMultiHash &data)
     }
 }
 
-void writeO2Reference(XmlTextWriter &xml, const DataMultiHash &data)
+template<typename Xml>
+void writeO2Reference(Xml &xml, const DataMultiHash &data)
 {
     forEachItemOfIds(data, ItemIds::o2Reference, [&](const DataItem &item) {
         if (contains(gasApplications, item.measurementApplication) && isReal(item.value)
@@ -278,7 +286,8 @@ void writeO2Reference(XmlTextWriter &xml, const DataMultiHash &data)
     });
 }
 
-void writeOilDerivative(XmlTextWriter &xml, const DataMultiHash &data)
+template<typename Xml>
+void writeOilDerivative(Xml &xml, const DataMultiHash &data)
 {
     forEachItemOfIds(data, ItemIds::oilResidue, [&](const DataItem &item) {
         const bool flag = item.value == QLatin1String("true") || item.value == QLatin1String("false")
@@ -288,7 +297,8 @@ void writeOilDerivative(XmlTextWriter &xml, const DataMultiHash &data)
     });
 }
 
-void writeDuration(XmlTextWriter &xml, const DataMultiHash &data)
+template<typename Xml>
+void writeDuration(Xml &xml, const DataMultiHash &data)
 {
     forEachItemOfIds(data, ItemIds::measurementTime, [&](const DataItem &item) {
         const QTime duration = DateTimeText::minutesSecondsFromText(item.value);
@@ -363,6 +373,24 @@ QString DataConverterZiv::measurementElements()
     return output;
 }
 
+void DataConverterZiv::appendMeasurementElements(QByteArray &utf8, int indent, QStringList &fuelIds)
+{
+    // Emptied in place: a caller's list keeps its room from one data set to the next.
+    fuelIds.erase(fuelIds.begin(), fuelIds.end());
+    if (!m_source)
+        return;
+    const DataMultiHash data = m_source->currentData();
+    takeFuelAndApplications(data);
+    // The newest fuel has been looked up for the elements already.
+    bool newest = true;
+    forEachItemOf(data, 67, [&](const DataItem &item) {
+        fuelIds.append(newest ? m_fuel.fuelId : lookupFuel(item.value).fuelId);
+        newest = false;
+    });
+    Utf8XmlTextWriter xml(&utf8, indent);
+    writeMeasurements(xml, data);
+}
+
 QStringList DataConverterZiv::fuelIds() const
 {
     QStringList ids;
@@ -430,7 +458,8 @@ void DataConverterZiv::writeDocument(XmlTextWriter &xml, const DataMultiHash &da
     xml.writeEndDocument();
 }
 
-void DataConverterZiv::writeMeasurements(XmlTextWriter &xml, const DataMultiHash &data) const
+template<typename Xml>
+void DataConverterZiv::writeMeasurements(Xml &xml, const DataMultiHash &data) const
 {
     if (wantsOilGasMeasurement())
         writeOilGasMeasurement(xml, data);
@@ -461,7 +490,8 @@ bool DataConverterZiv::wantsSolidMeasurement() const
             || m_fuel.aggregate == QLatin1String("AGGR_SOLID_FOSSILE"));
 }
 
-void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const DataMultiHash &items) const
+template<typename Xml>
+void DataConverterZiv::writeOilGasMeasurement(Xml &xml, const DataMultiHash &items) const
 {
     xml.writeStartElement(QStringLiteral("OilGasMeasurement"));
     writeDateAndTime(xml, items);
@@ -502,7 +532,8 @@ void DataConverterZiv::writeOilGasMeasurement(XmlTextWriter &xml, const DataMult
     xml.writeEndElement();
 }
 
-void DataConverterZiv::writeSolidMeasurement(XmlTextWriter &xml, const DataMultiHash &items) const
+template<typename Xml>
+void DataConverterZiv::writeSolidMeasurement(Xml &xml, const DataMultiHash &items) const
 {
     xml.writeStartElement(QStringLiteral("SolidMeasurement"));
     writeDateAndTime(xml, items);

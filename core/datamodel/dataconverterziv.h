@@ -3,13 +3,16 @@
 #include "fueltable.h"
 #include "structureddatamodel.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace Telvix {
 
-class XmlTextWriter;
+template<typename Output>
+class BasicXmlTextWriter;
+using XmlTextWriter = BasicXmlTextWriter<QString>;
 
 // Writes one measurement data set as a ZIV "SingleResult" document (namespace
 // "urn:ZIV-schema"). Without a data source it writes the error document.
@@ -28,6 +31,10 @@ public:
     QString measurementElements();
     // The ZIV fuel code of every fuel of the data, newest first; empty text where unknown.
     QStringList fuelIds() const;
+    // Both of the above from one snapshot of the data, the elements appended to utf8
+    // for their place inside a document written elsewhere: each line on a line of its
+    // own, indented by indent blanks more. Nothing is appended without data.
+    void appendMeasurementElements(QByteArray &utf8, int indent, QStringList &fuelIds);
 
     QString transmissionId() const { return m_transmissionId; }
     QString version() const { return m_version; }
@@ -43,9 +50,12 @@ private:
     void takeFuelAndApplications(const DataMultiHash &data);
     void writeErrorDocument(XmlTextWriter &xml);
     void writeDocument(XmlTextWriter &xml, const DataMultiHash &data) const;
-    void writeMeasurements(XmlTextWriter &xml, const DataMultiHash &data) const;
-    void writeOilGasMeasurement(XmlTextWriter &xml, const DataMultiHash &data) const;
-    void writeSolidMeasurement(XmlTextWriter &xml, const DataMultiHash &data) const;
+    template<typename Xml>
+    void writeMeasurements(Xml &xml, const DataMultiHash &data) const;
+    template<typename Xml>
+    void writeOilGasMeasurement(Xml &xml, const DataMultiHash &data) const;
+    template<typename Xml>
+    void writeSolidMeasurement(Xml &xml, const DataMultiHash &data) const;
     bool hasFlueGasApplication() const;
     bool wantsOilGasMeasurement() const;
     bool wantsSolidMeasurement() const;

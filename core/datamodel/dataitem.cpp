@@ -14,6 +14,58 @@ bool operator==(const DataItem &a, const DataItem &b)
         && a.connection == b.connection && a.address == b.address;
 }
 
+namespace {
+
+// The room of the entries of the set the thread let go of last, for the next set it
+// reserves: a set is built for every answer as the one before is let go of, and a
+// block of this size taken from the heap each time cost more than what the set's
+// reading put into it. Read through a plain pointer, which stays readable while the
+// thread's objects are destroyed, as sets still may be.
+thread_local std::vector<DataSetEntry> *spareEntries = nullptr;
+// Beyond this a set's room goes back to the heap: kept, it would only hold memory.
+constexpr size_t spareEntriesCap = 1024;
+
+std::vector<DataSetEntry> *spareEntriesOfThread()
+{
+    struct Owner
+    {
+        Owner() { spareEntries = &entries; }
+        ~Owner() { spareEntries = nullptr; }
+        std::vector<DataSetEntry> entries;
+    };
+    if (!spareEntries) {
+        // Made on the thread's first need; gone again once the thread ends.
+        thread_local Owner owner;
+    }
+    return spareEntries;
+}
+
+} // namespace
+
+DataMultiHash::Data::~Data()
+{
+    const size_t room = entries.capacity();
+    if (room == 0 || room > spareEntriesCap)
+        return;
+    std::vector<DataSetEntry> *const spare = spareEntriesOfThread();
+    if (spare && spare->capacity() < room) {
+        entries.clear();
+        spare->swap(entries);
+    }
+}
+
+void DataMultiHash::reserve(int size)
+{
+    const size_t wanted = size_t(qMax(size, 0));
+    Data &set = data();
+    if (set.entries.capacity() < wanted && set.entries.empty()) {
+        std::vector<DataSetEntry> *const spare = spareEntriesOfThread();
+        if (spare && spare->capacity() >= wanted)
+            set.entries.swap(*spare);
+    }
+    set.entries.reserve(wanted);
+}
+
 void DataMultiHash::rebuildIndex()
 {
     if (!d)

@@ -113,7 +113,7 @@ public:
     bool isEmpty() const { return size() == 0; }
     bool empty() const { return isEmpty(); }
     void clear() { d = QSharedDataPointer<Data>(); }
-    void reserve(int size) { data().entries.reserve(size_t(qMax(size, 0))); }
+    void reserve(int size);
 
     // Adds an item after all others, built in its place from what make returns; for
     // building a set in its order: key at least the last key, each key's newest first.
@@ -173,6 +173,9 @@ private:
     struct Data : QSharedData
     {
         Data() { firstByKey.fill(noKey); }
+        Data(const Data &other) = default;
+        // Leaves the entries' room to the next set its thread reserves.
+        ~Data();
 
         std::vector<DataSetEntry> entries;
         // Where the items of each small key start (noKey where it has none), kept with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace Telvix {
 
@@ -47,17 +48,33 @@ QLatin1String escapeOf(QChar c, bool inAttribute)
 
 // The longest text that stands for one character.
 const int longestEscape = 6;
+// The most bytes a character of text takes in UTF-8: a pair of surrogates takes four.
+const int longestUtf8 = 3;
 
-QChar *put(QChar *to, QLatin1String text)
+template<typename Char>
+constexpr bool isUtf8 = std::is_same<Char, char>::value;
+
+// c is ASCII where the output is UTF-8.
+template<typename Char>
+Char asChar(QChar c)
+{
+    if constexpr (isUtf8<Char>)
+        return char(c.unicode());
+    else
+        return c;
+}
+
+template<typename Char>
+Char *put(Char *to, QLatin1String text)
 {
     for (const char c : text)
-        *to++ = QLatin1Char(c);
+        *to++ = asChar<Char>(QLatin1Char(c));
     return to;
 }
 
 // Names and values are a few characters long: copied four at a time in place of a
 // library call, which cost more than the copy.
-QChar *put(QChar *to, const QString &text)
+QChar *putRaw(QChar *to, const QString &text)
 {
     const QChar *from = text.constData();
     int left = text.size();
@@ -72,57 +89,163 @@ QChar *put(QChar *to, const QString &text)
     return to;
 }
 
-QChar *putEscaped(QChar *to, const QString &text, bool inAttribute)
+// Encodes the character at from, which is no ASCII, and moves from past what it
+// took. A surrogate pair is joined where only characters left out stand between its
+// halves, as the text output would have them side by side.
+char *putNonAscii(char *to, const QChar *&from, const QChar *end, bool leaveOutForbidden)
 {
-    for (const QChar c : text) {
+    const ushort u = (from++)->unicode();
+    if (u < 0x800) {
+        *to++ = char(0xC0 | (u >> 6));
+        *to++ = char(0x80 | (u & 0x3F));
+        return to;
+    }
+    if (!QChar::isSurrogate(u)) {
+        if (leaveOutForbidden && !allowedInXml(QChar(u)))
+            return to;
+        *to++ = char(0xE0 | (u >> 12));
+        *to++ = char(0x80 | ((u >> 6) & 0x3F));
+        *to++ = char(0x80 | (u & 0x3F));
+        return to;
+    }
+    const QChar *low = from;
+    while (leaveOutForbidden && low != end && !allowedInXml(*low))
+        ++low;
+    if (!QChar::isHighSurrogate(u) || low == end || !low->isLowSurrogate()) {
+        *to++ = '?';
+        return to;
+    }
+    const uint code = QChar::surrogateToUcs4(u, low->unicode());
+    *to++ = char(0xF0 | (code >> 18));
+    *to++ = char(0x80 | ((code >> 12) & 0x3F));
+    *to++ = char(0x80 | ((code >> 6) & 0x3F));
+    *to++ = char(0x80 | (code & 0x3F));
+    from = low + 1;
+    return to;
+}
+
+char *putRaw(char *to, const QString &text)
+{
+    const QChar *from = text.constData();
+    const QChar *const end = from + text.size();
+    while (from != end) {
+        if (from->unicode() < 0x80)
+            *to++ = char((from++)->unicode());
+        else
+            to = putNonAscii(to, from, end, false);
+    }
+    return to;
+}
+
+template<typename Char>
+Char *putLineBreak(Char *to, int indent)
+{
+    *to++ = asChar<Char>(QLatin1Char('\n'));
+    for (; indent > 0; --indent)
+        *to++ = asChar<Char>(QLatin1Char(' '));
+    return to;
+}
+
+template<typename Char>
+int nameRoom(int size)
+{
+    return isUtf8<Char> ? longestUtf8 * size : size;
+}
+
+// What a text of size characters takes at most, each line of it indented by indent.
+template<typename Char>
+int textRoom(int size, int indent)
+{
+    return std::max({longestEscape, 1 + indent, isUtf8<Char> ? longestUtf8 : 1}) * size;
+}
+
+template<typename Char>
+Char *putEscaped(Char *to, const QString &text, bool inAttribute, int indent)
+{
+    const QChar *from = text.constData();
+    const QChar *const end = from + text.size();
+    while (from != end) {
+        if constexpr (isUtf8<Char>) {
+            if (from->unicode() >= 0x80) {
+                to = putNonAscii(to, from, end, true);
+                continue;
+            }
+        }
+        const QChar c = *from++;
         if (isPlain(c)) {
-            *to++ = c;
+            *to++ = asChar<Char>(c);
+            continue;
+        }
+        if (c == QLatin1Char('\n') && !inAttribute) {
+            to = putLineBreak(to, indent);
             continue;
         }
         const QLatin1String escaped = escapeOf(c, inAttribute);
         if (escaped.data() == nullptr)
-            *to++ = c;
+            *to++ = asChar<Char>(c);
         else
             to = put(to, escaped);
     }
     return to;
 }
 
-int attributeRoom(const XmlTextWriter::Attribute &attribute)
+template<typename Char>
+int attributeRoom(const XmlAttribute &attribute)
 {
-    return 4 + attribute.name.size() + longestEscape * attribute.value.size();
+    // An attribute's line breaks are escaped: its text takes no indentation.
+    return 4 + nameRoom<Char>(attribute.name.size()) + textRoom<Char>(attribute.value.size(), 0);
 }
 
-QChar *putAttribute(QChar *to, const XmlTextWriter::Attribute &attribute)
+template<typename Char>
+Char *putAttribute(Char *to, const XmlAttribute &attribute)
 {
-    *to++ = QLatin1Char(' ');
-    to = put(to, attribute.name);
+    *to++ = asChar<Char>(QLatin1Char(' '));
+    to = putRaw(to, attribute.name);
     to = put(to, QLatin1String("=\""));
-    to = putEscaped(to, attribute.value, true);
-    *to++ = QLatin1Char('"');
+    to = putEscaped(to, attribute.value, true, 0);
+    *to++ = asChar<Char>(QLatin1Char('"'));
     return to;
+}
+
+template<typename Output>
+void prepareAttributes(Output &text, std::initializer_list<XmlAttribute> attributes)
+{
+    using Char = typename BasicXmlTextWriter<Output>::Char;
+    int most = 0;
+    for (const XmlAttribute &attribute : attributes)
+        most += attributeRoom<Char>(attribute);
+    text.resize(most);
+    Char *const start = text.data();
+    Char *to = start;
+    for (const XmlAttribute &attribute : attributes)
+        to = putAttribute(to, attribute);
+    text.resize(int(to - start));
 }
 
 } // namespace
 
-XmlTextWriter::PreparedAttributes::PreparedAttributes(std::initializer_list<Attribute> attributes)
+PreparedXmlAttributes::PreparedXmlAttributes(std::initializer_list<XmlAttribute> attributes)
 {
-    int most = 0;
-    for (const Attribute &attribute : attributes)
-        most += attributeRoom(attribute);
-    m_text.resize(most);
-    QChar *to = m_text.data();
-    for (const Attribute &attribute : attributes)
-        to = putAttribute(to, attribute);
-    m_text.resize(int(to - m_text.constData()));
+    prepareAttributes(m_text, attributes);
+    prepareAttributes(m_utf8, attributes);
 }
 
-XmlTextWriter::XmlTextWriter(QString *output)
+template<typename Output>
+BasicXmlTextWriter<Output>::BasicXmlTextWriter(Output *output)
     : m_output(output)
 {
 }
 
-XmlTextWriter::~XmlTextWriter()
+template<typename Output>
+BasicXmlTextWriter<Output>::BasicXmlTextWriter(Output *output, int indent)
+    : m_output(output)
+    , m_linesOfTheirOwn(true)
+    , m_indent(std::max(indent, 0))
+{
+}
+
+template<typename Output>
+BasicXmlTextWriter<Output>::~BasicXmlTextWriter()
 {
     settleOutput();
 }
@@ -130,7 +253,8 @@ XmlTextWriter::~XmlTextWriter()
 // Every call writes through one cursor into room made at once, and the text's size
 // is set only when a document or an outermost element is complete: sizing the text
 // for every call cost more than writing most elements.
-QChar *XmlTextWriter::room(int most)
+template<typename Output>
+auto BasicXmlTextWriter<Output>::room(int most) -> Char *
 {
     if (m_cursor && m_roomEnd - m_cursor >= most)
         return m_cursor;
@@ -143,14 +267,16 @@ QChar *XmlTextWriter::room(int most)
     return m_cursor;
 }
 
-void XmlTextWriter::commit(QChar *end)
+template<typename Output>
+void BasicXmlTextWriter<Output>::commit(Char *end)
 {
     m_cursor = end;
     if (m_elements.isEmpty())
         settleOutput();
 }
 
-void XmlTextWriter::settleOutput()
+template<typename Output>
+void BasicXmlTextWriter<Output>::settleOutput()
 {
     if (!m_cursor)
         return;
@@ -159,127 +285,150 @@ void XmlTextWriter::settleOutput()
     m_roomEnd = nullptr;
 }
 
-QChar *XmlTextWriter::closeStartTag(QChar *to)
+template<typename Output>
+auto BasicXmlTextWriter<Output>::closeStartTag(Char *to) -> Char *
 {
     if (m_startTagOpen) {
-        *to++ = QLatin1Char('>');
+        *to++ = asChar<Char>(QLatin1Char('>'));
         m_startTagOpen = false;
     }
     return to;
 }
 
-QChar *XmlTextWriter::startLine(QChar *to, int depth) const
+template<typename Output>
+auto BasicXmlTextWriter<Output>::startLine(Char *to, int depth) const -> Char *
 {
-    if (to != m_output->constData())
-        *to++ = QLatin1Char('\n');
+    if (m_linesOfTheirOwn || to != m_output->constData())
+        to = putLineBreak(to, m_indent);
     // One indentation step of four blanks is one store.
     static_assert(indentWidth == 4, "an indentation step is four characters");
-    const QChar step[indentWidth] = {QLatin1Char(' '), QLatin1Char(' '), QLatin1Char(' '), QLatin1Char(' ')};
+    const Char blank = asChar<Char>(QLatin1Char(' '));
+    const Char step[indentWidth] = {blank, blank, blank, blank};
     for (int level = qMin(depth, maxIndent / indentWidth); level > 0; --level, to += indentWidth)
         std::memcpy(to, step, sizeof(step));
     return to;
 }
 
-void XmlTextWriter::writeStartDocument()
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeStartDocument()
 {
     const QLatin1String declaration("<?xml version=\"1.0\"?>");
     commit(put(room(declaration.size()), declaration));
 }
 
-void XmlTextWriter::writeEndDocument()
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeEndDocument()
 {
     while (!m_elements.isEmpty())
         writeEndElement();
-    QChar *to = room(1);
-    *to++ = QLatin1Char('\n');
+    Char *to = room(1);
+    *to++ = asChar<Char>(QLatin1Char('\n'));
     commit(to);
 }
 
-void XmlTextWriter::writeStartElement(const QString &name)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeStartElement(const QString &name)
 {
-    QChar *to = room(3 + maxIndent + name.size());
+    Char *to = room(3 + m_indent + maxIndent + nameRoom<Char>(name.size()));
     to = closeStartTag(to);
     if (!m_elements.isEmpty())
         m_elements.last().hasChildElements = true;
     to = startLine(to, m_elements.size());
-    *to++ = QLatin1Char('<');
+    *to++ = asChar<Char>(QLatin1Char('<'));
     m_elements.append({name, false});
-    commit(put(to, name));
+    commit(putRaw(to, name));
     m_startTagOpen = true;
 }
 
-void XmlTextWriter::writeDefaultNamespace(const QString &namespaceUri)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeDefaultNamespace(const QString &namespaceUri)
 {
     writeAttribute(QStringLiteral("xmlns"), namespaceUri);
 }
 
-void XmlTextWriter::writeAttribute(const QString &name, const QString &value)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeAttribute(const QString &name, const QString &value)
 {
     const Attribute attribute{name, value};
-    commit(putAttribute(room(attributeRoom(attribute)), attribute));
+    commit(putAttribute(room(attributeRoom<Char>(attribute)), attribute));
 }
 
-void XmlTextWriter::writeCharacters(const QString &text)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeCharacters(const QString &text)
 {
-    QChar *to = room(1 + longestEscape * text.size());
+    Char *to = room(1 + textRoom<Char>(text.size(), m_indent));
     to = closeStartTag(to);
-    commit(putEscaped(to, text, false));
+    commit(putEscaped(to, text, false, m_indent));
 }
 
 // What a start element, the attributes, the text and the end element would write,
 // in one piece: most of a document is such elements.
+template<typename Output>
 template<typename PutAttributes>
-void XmlTextWriter::writeTextElementWith(const QString &name, const QString &text, int attributesRoom,
-                                         PutAttributes putAttributes)
+void BasicXmlTextWriter<Output>::writeTextElementWith(const QString &name, const QString &text, int attributesRoom,
+                                                      PutAttributes putAttributes)
 {
-    QChar *to = room(6 + maxIndent + 2 * name.size() + longestEscape * text.size() + attributesRoom);
+    Char *to = room(6 + m_indent + maxIndent + 2 * nameRoom<Char>(name.size()) + textRoom<Char>(text.size(), m_indent)
+                    + attributesRoom);
     to = closeStartTag(to);
     if (!m_elements.isEmpty())
         m_elements.last().hasChildElements = true;
     to = startLine(to, m_elements.size());
-    *to++ = QLatin1Char('<');
-    to = put(to, name);
+    *to++ = asChar<Char>(QLatin1Char('<'));
+    to = putRaw(to, name);
     to = putAttributes(to);
-    *to++ = QLatin1Char('>');
-    to = putEscaped(to, text, false);
+    *to++ = asChar<Char>(QLatin1Char('>'));
+    to = putEscaped(to, text, false, m_indent);
     to = put(to, QLatin1String("</"));
-    to = put(to, name);
-    *to++ = QLatin1Char('>');
+    to = putRaw(to, name);
+    *to++ = asChar<Char>(QLatin1Char('>'));
     commit(to);
 }
 
-void XmlTextWriter::writeTextElement(const QString &name, const QString &text,
-                                     std::initializer_list<Attribute> attributes)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeTextElement(const QString &name, const QString &text,
+                                                  std::initializer_list<Attribute> attributes)
 {
     int attributesRoom = 0;
     for (const Attribute &attribute : attributes)
-        attributesRoom += attributeRoom(attribute);
-    writeTextElementWith(name, text, attributesRoom, [&attributes](QChar *to) {
+        attributesRoom += attributeRoom<Char>(attribute);
+    writeTextElementWith(name, text, attributesRoom, [&attributes](Char *to) {
         for (const Attribute &attribute : attributes)
             to = putAttribute(to, attribute);
         return to;
     });
 }
 
-void XmlTextWriter::writeTextElement(const QString &name, const QString &text,
-                                     const PreparedAttributes &attributes)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeTextElement(const QString &name, const QString &text,
+                                                  const PreparedAttributes &attributes)
 {
-    writeTextElementWith(name, text, attributes.m_text.size(),
-                         [&attributes](QChar *to) { return put(to, attributes.m_text); });
+    if constexpr (isUtf8<Char>) {
+        const QByteArray &prepared = attributes.m_utf8;
+        writeTextElementWith(name, text, prepared.size(), [&prepared](char *to) {
+            std::memcpy(to, prepared.constData(), size_t(prepared.size()));
+            return to + prepared.size();
+        });
+    } else {
+        writeTextElementWith(name, text, attributes.m_text.size(),
+                             [&attributes](QChar *to) { return putRaw(to, attributes.m_text); });
+    }
 }
 
-void XmlTextWriter::writeEmptyElement(const QString &name)
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeEmptyElement(const QString &name)
 {
     writeStartElement(name);
     writeEndElement();
 }
 
-void XmlTextWriter::writeEndElement()
+template<typename Output>
+void BasicXmlTextWriter<Output>::writeEndElement()
 {
     if (m_elements.isEmpty())
         return;
     if (m_startTagOpen) {
-        QChar *to = put(room(2), QLatin1String("/>"));
+        Char *to = put(room(2), QLatin1String("/>"));
         m_elements.removeLast();
         m_startTagOpen = false;
         commit(to);
@@ -287,14 +436,17 @@ void XmlTextWriter::writeEndElement()
     }
     // Read in place: a copy of the element would count a reference on its name.
     const OpenElement &element = qAsConst(m_elements).last();
-    QChar *to = room(4 + maxIndent + element.name.size());
+    Char *to = room(4 + m_indent + maxIndent + nameRoom<Char>(element.name.size()));
     if (element.hasChildElements)
         to = startLine(to, m_elements.size() - 1);
     to = put(to, QLatin1String("</"));
-    to = put(to, element.name);
-    *to++ = QLatin1Char('>');
+    to = putRaw(to, element.name);
+    *to++ = asChar<Char>(QLatin1Char('>'));
     m_elements.removeLast();
     commit(to);
 }
+
+template class BasicXmlTextWriter<QString>;
+template class BasicXmlTextWriter<QByteArray>;
 
 } // namespace Telvix

@@ -38,6 +38,12 @@ QStringList DataConverterModelZiv::fuelIds()
     return m_writer.fuelIds();
 }
 
+void DataConverterModelZiv::appendMeasurementElements(QByteArray &utf8, int indent, QStringList &fuelIds)
+{
+    followCurrentDevice();
+    m_writer.appendMeasurementElements(utf8, indent, fuelIds);
+}
+
 void DataConverterModelZiv::onDeviceChanged(Device *newDevice)
 {
     DataConverterModel::onDeviceChanged(newDevice);

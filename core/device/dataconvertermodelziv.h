@@ -23,6 +23,7 @@ public:
 
     QString measurementElements();
     QStringList fuelIds();
+    void appendMeasurementElements(QByteArray &utf8, int indent, QStringList &fuelIds);
 
     // The writer's state after the last conversion (error, fuel, applications...).
     const DataConverterZiv &writer() const { return m_writer; }

@@ -39,15 +39,14 @@ bool StandaloneConverterData1Ziv::zivFuelIds(const QByteArray &data1, QStringLis
     return true;
 }
 
-bool StandaloneConverterData1Ziv::convertToZiv(const QByteArray &data1, QString &zivElements,
-                                               QStringList &fuelIds)
+bool StandaloneConverterData1Ziv::appendZivElements(const QByteArray &data1, QByteArray &zivElements, int indent,
+                                                    QStringList &fuelIds)
 {
-    zivElements.clear();
-    fuelIds.clear();
-    if (!requestRecord(data1))
+    if (!requestRecord(data1)) {
+        fuelIds.clear();
         return false;
-    zivElements = m_converter.measurementElements();
-    fuelIds = m_converter.fuelIds();
+    }
+    m_converter.appendMeasurementElements(zivElements, indent, fuelIds);
     return true;
 }
 

@@ -32,8 +32,11 @@ public:
     bool convertToZiv(const QByteArray &data1, QString &zivElements);
     // The ZIV fuel id of every fuel named in the record, newest first.
     bool zivFuelIds(const QByteArray &data1, QStringList &fuelIds);
-    // Both of the above from one pass through the chain, for callers that need both.
-    bool convertToZiv(const QByteArray &data1, QString &zivElements, QStringList &fuelIds);
+    // Both of the above from one pass through the chain, the elements appended to
+    // zivElements as UTF-8 for their place inside a document written elsewhere: each
+    // line on a line of its own, indented by indent blanks more. False (and nothing
+    // appended) when the connection reported an error.
+    bool appendZivElements(const QByteArray &data1, QByteArray &zivElements, int indent, QStringList &fuelIds);
 
 private:
     bool requestRecord(const QByteArray &data1);

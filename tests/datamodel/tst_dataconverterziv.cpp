@@ -108,6 +108,8 @@ private slots:
     void preparedAttributesMatchQtWriter_data() { writerMatchesQtWriter_data(); }
     void preparedAttributesMatchQtWriter();
     void writerLeavesOutCharactersXmlForbids();
+    void elementsForAnEnclosingDocumentMatchIndentedText_data();
+    void elementsForAnEnclosingDocumentMatchIndentedText();
     void isoTextsMatchQt_data();
     void isoTextsMatchQt();
 };
@@ -388,6 +390,11 @@ void TestDataConverterZiv::measurementElementsAndFuelIds()
     converter.setDataSource(&fuels);
     QCOMPARE(converter.fuelIds(), (QStringList{"FUEL_NAT_GAS", "", "FUEL_WOOD"}));
     QVERIFY(converter.measurementElements().isEmpty());
+    QByteArray appended = "before";
+    QStringList ids{QStringLiteral("stale")};
+    converter.appendMeasurementElements(appended, 8, ids);
+    QCOMPARE(ids, (QStringList{"FUEL_NAT_GAS", "", "FUEL_WOOD"}));
+    QCOMPARE(appended, QByteArray("before"));
 }
 
 void TestDataConverterZiv::stateIsResetPerConversion()
@@ -491,6 +498,77 @@ void TestDataConverterZiv::writerLeavesOutCharactersXmlForbids()
     QCOMPARE(output, QStringLiteral("<Value A=\"xy\">123</Value>"));
     QCOMPARE(flatten(convert(parseLines({"248;01\x02-46"}))).filter(QStringLiteral("SerialNumber")),
              (QStringList{"SingleResult/Instrument/SerialNumber=01-46"}));
+}
+
+// Elements such as a result file's measurements: every kind of call, two outermost
+// elements in a row.
+template<typename Writer>
+void writeElements(Writer &xml, const QString &text)
+{
+    const PreparedXmlAttributes prepared({{QStringLiteral("Unit"), text}, {QStringLiteral("Average"), text}});
+    xml.writeStartElement(QStringLiteral("Outer"));
+    xml.writeAttribute(QStringLiteral("Id"), text);
+    xml.writeTextElement(QStringLiteral("Text"), text);
+    xml.writeTextElement(QStringLiteral("Value"), text, prepared);
+    xml.writeTextElement(QStringLiteral("Listed"), QStringLiteral("1"), {{QStringLiteral("A"), text}});
+    xml.writeStartElement(QStringLiteral("Inner"));
+    xml.writeCharacters(text);
+    xml.writeEndElement();
+    xml.writeEmptyElement(QStringLiteral("Nothing"));
+    xml.writeEndElement();
+    xml.writeTextElement(QStringLiteral("Second"), text);
+}
+
+void TestDataConverterZiv::elementsForAnEnclosingDocumentMatchIndentedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("indent");
+    QTest::newRow("plain") << "4.6" << 12;
+    QTest::newRow("markup") << "a&b <c> \"d\" 'e' ]]>" << 12;
+    QTest::newRow("line breaks") << "a\nb\r\nc\n\n" << 12;
+    QTest::newRow("no indent") << "a\nb" << 0;
+    QTest::newRow("deep indent") << "a\nb\tc" << 40;
+    QTest::newRow("umlauts") << QStringLiteral("Heiz\u00F6l \u00B0C m\u00B3") << 12;
+    QTest::newRow("three bytes") << QStringLiteral("\u20AC \u2014 \uFFFD") << 12;
+    QTest::newRow("forbidden") << QString::fromLatin1("x\x01y\x1F", 4) + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0) << 12;
+    QTest::newRow("surrogate pair") << QStringLiteral("\U0001F525 ok \U00010000") << 12;
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + QStringLiteral("a") + QChar(0xD83D) << 12;
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDD25)) + QStringLiteral("a") << 12;
+    QTest::newRow("pair around a forbidden one") << QString(QChar(0xD83D)) + QChar(0x01) + QChar(0xDD25) << 12;
+    QTest::newRow("pair around an escaped one") << QString(QChar(0xD83D)) + QLatin1Char('&') + QChar(0xDD25) << 12;
+    QTest::newRow("pair around a line break") << QString(QChar(0xD83D)) + QLatin1Char('\n') + QChar(0xDD25) << 12;
+    QTest::newRow("empty") << "" << 12;
+}
+
+// Against the text writer's elements put on lines of their own, every line indented,
+// then encoded: what a result file held before the elements were written as bytes.
+void TestDataConverterZiv::elementsForAnEnclosingDocumentMatchIndentedText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, indent);
+    QString plain;
+    {
+        XmlTextWriter xml(&plain);
+        writeElements(xml, text);
+    }
+    const QString lineStart = QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+    QString indented = QLatin1Char('\n') + plain;
+    indented.replace(QLatin1String("\n"), lineStart);
+
+    const QByteArray before = "<Fireplace>";
+    QByteArray bytes = before;
+    {
+        Utf8XmlTextWriter xml(&bytes, indent);
+        writeElements(xml, text);
+    }
+    QCOMPARE(bytes, before + indented.toUtf8());
+
+    QString inText = QString::fromLatin1(before);
+    {
+        XmlTextWriter xml(&inText, indent);
+        writeElements(xml, text);
+    }
+    QCOMPARE(inText, QString::fromLatin1(before) + indented);
 }
 
 QTEST_GUILESS_MAIN(TestDataConverterZiv)

@@ -95,6 +95,7 @@ private slots:
     void newestFirstAndUnite();
     void editedSetFindsItsItems();
     void setTooLargeForIndexFindsItems();
+    void setsBuiltAfterOthersHoldOnlyTheirItems();
     void sortedByIndexKeepsEqualIndexes();
     void itemLists_data();
     void itemLists();
@@ -155,6 +156,36 @@ void TestStructuredDataModel::editedSetFindsItsItems()
     QVERIFY(before != set);
     set.clear();
     QVERIFY(!set.contains(7));
+}
+
+// A set reserves the room its thread's last set let go of: what it holds must be its
+// own items only, whether the room came from a smaller, a larger or a shared set.
+void TestStructuredDataModel::setsBuiltAfterOthersHoldOnlyTheirItems()
+{
+    const auto build = [](int count, const QString &value) {
+        DataMultiHash set;
+        set.reserve(count);
+        for (int key = 0; key < count; ++key)
+            set.appendInOrder(key, [&] { return item(key, value); });
+        return set;
+    };
+    const QList<int> counts{40, 3, 40, 2000, 64, 1};
+    DataMultiHash kept;
+    for (int round = 0; round < counts.size(); ++round) {
+        const QString value = QString::number(round);
+        {
+            DataMultiHash letGo = build(counts.at(round) + 5, QStringLiteral("other"));
+            if (round == 2)
+                kept = letGo;
+        }
+        const DataMultiHash set = build(counts.at(round), value);
+        QCOMPARE(set.size(), counts.at(round));
+        QCOMPARE(set.uniqueKeys().size(), counts.at(round));
+        QCOMPARE(set.value(counts.at(round) - 1).value, value);
+        QVERIFY(!set.contains(counts.at(round)));
+    }
+    QCOMPARE(kept.size(), 45);
+    QCOMPARE(kept.value(44).value, QStringLiteral("other"));
 }
 
 // Past 65,534 items positions no longer fit the small ids' index; lookups must then

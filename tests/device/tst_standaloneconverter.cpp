@@ -32,6 +32,16 @@ DirectResult writeDirectly(const QByteArray &answer)
     return {writer.measurementElements(), writer.fuelIds()};
 }
 
+// The elements as a result file holds them: on lines of their own, indented.
+QByteArray indentedUtf8(const QString &elements, int indent)
+{
+    if (elements.isEmpty())
+        return QByteArray();
+    const QString lineStart = QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+    QString indented = QLatin1Char('\n') + elements;
+    return indented.replace(QLatin1String("\n"), lineStart).toUtf8();
+}
+
 } // namespace
 
 class TestStandaloneConverter : public QObject
@@ -84,16 +94,26 @@ void TestStandaloneConverter::demoAnswersConvertLikeTheCoreWriter()
 void TestStandaloneConverter::recordsInARowDoNotLeakIntoEachOther()
 {
     const QList<QByteArray> records{koronta(), dust(), QByteArray(), koronta(), QByteArray("67;Holz\r\n"), dust(),
+                                    QByteArray("67;Holz\r\n67;Stroh\r\n67;NATURAL GAS\r\n"),
                                     koronta()};
     StandaloneConverterData1Ziv converter;
+    QByteArray appended;
+    QByteArray expectedAppended;
     for (int i = 0; i < records.size(); ++i) {
         const DirectResult direct = writeDirectly(records.at(i));
+        const QByteArray record = QStringLiteral("record %1").arg(i).toLatin1();
         QString elements;
         QStringList ids;
         QVERIFY(converter.convertToZiv(records.at(i), elements));
         QVERIFY(converter.zivFuelIds(records.at(i), ids));
-        QVERIFY2(elements == direct.elements, qPrintable(QStringLiteral("record %1").arg(i)));
-        QVERIFY2(ids == direct.fuelIds, qPrintable(QStringLiteral("record %1").arg(i)));
+        QVERIFY2(elements == direct.elements, record.constData());
+        QVERIFY2(ids == direct.fuelIds, record.constData());
+
+        QStringList appendedIds{QStringLiteral("stale")};
+        QVERIFY(converter.appendZivElements(records.at(i), appended, 12, appendedIds));
+        expectedAppended += indentedUtf8(direct.elements, 12);
+        QVERIFY2(appended == expectedAppended, record.constData());
+        QVERIFY2(appendedIds == direct.fuelIds, record.constData());
     }
 }
 

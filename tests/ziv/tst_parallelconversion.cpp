@@ -4,7 +4,6 @@
 #include "measurementconversionqueue.h"
 #include "standaloneconverterdata1ziv.h"
 #include "usablecores.h"
-#include "zivxmlforms.h"
 
 #include <QtTest>
 
@@ -50,46 +49,10 @@ class TestParallelConversion : public QObject
     Q_OBJECT
 
 private slots:
-    void elementsAreIndentedUtf8_data();
-    void elementsAreIndentedUtf8();
     void resultsMatchOneConverterInOrder();
     void queueCanBeLeftEarlyOrEmpty();
     void onlyTheCoresAllowedAreCounted();
 };
-
-void TestParallelConversion::elementsAreIndentedUtf8_data()
-{
-    // Non-ASCII characters and line breaks before, on and after runs of eight plain
-    // characters, which are copied together.
-    QTest::addColumn<QString>("elements");
-    QTest::newRow("plain lines") << QStringLiteral("\n<A>1.28</A>\n<LongerElement>12345678901</LongerElement>");
-    QTest::newRow("no break first") << QStringLiteral("<A>1</A>\n<B>2</B>");
-    QTest::newRow("break last") << QStringLiteral("\n<A>1</A>\n");
-    QTest::newRow("first of a line") << QStringLiteral("\n\u00DCberall\n<A>x</A>");
-    QTest::newRow("after seven") << QStringLiteral("\n<Type>\u00C4\u00D6 and more</Type>");
-    QTest::newRow("after eight") << QStringLiteral("\n<Type>K\u00DC</Type>\n<Next>123456789</Next>");
-    QTest::newRow("break after eight") << QStringLiteral("\n12345678\n12345678\n1234567\n123456789\n");
-    QTest::newRow("only such") << QStringLiteral("\n\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00B0\u00B5\u20AC");
-    QTest::newRow("surrogate pair") << QStringLiteral("\n<Name>1234567\U0001F525 ok</Name>");
-    QTest::newRow("control below space") << QStringLiteral("\n\t1234567\t");
-}
-
-// Against the plain way: the elements on a line of their own, each line indented
-// to the measurements' level, then encoded; appended after what the text held.
-void TestParallelConversion::elementsAreIndentedUtf8()
-{
-    QFETCH(QString, elements);
-    QString plain = elements;
-    if (!plain.startsWith(QLatin1Char('\n')))
-        plain.prepend(QLatin1Char('\n'));
-    const QString indent = QLatin1Char('\n') + QString(zivMeasurementIndent, QLatin1Char(' '));
-    const QByteArray before = "<Fireplace>";
-    const QByteArray expected = before + plain.replace(QLatin1String("\n"), indent).toUtf8();
-
-    QByteArray text = before;
-    appendIndented(text, elements);
-    QCOMPARE(text, expected);
-}
 
 void TestParallelConversion::resultsMatchOneConverterInOrder()
 {
