@@ -167,6 +167,77 @@ QString commonValue(ByteRange bytes)
 
 // Values are a few bytes long: widened here, where the library's conversion set up
 // more than it converted.
+QString widenedText(ByteRange bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const char *c = bytes.begin; c != bytes.end; ++c)
+        *to++ = QLatin1Char(*c);
+    return text;
+}
+
+// The value texts a thread made lately, by their bytes. An instrument sends the same
+// few texts again and again (its name, versions, zeros, units of a program, values
+// that did not change), and a card's answers are parsed by the thousand: a text made
+// once and shared costs a lookup where a new one cost taking and giving back memory.
+// One place per hash of the bytes; a text that meets another there takes its place.
+class RecentValueTexts
+{
+public:
+    static constexpr int longestKept = 22;
+
+    QString text(ByteRange bytes)
+    {
+        Place &place = m_places[hashOf(bytes) & (placeCount - 1)];
+        const auto size = uchar(bytes.size());
+        if (place.size != size || std::memcmp(place.bytes, bytes.begin, size_t(size)) != 0 || place.text.isNull()) {
+            place.text = widenedText(bytes);
+            place.size = size;
+            std::memcpy(place.bytes, bytes.begin, size_t(size));
+        }
+        return place.text;
+    }
+
+private:
+    static constexpr int placeCount = 512;
+    struct Place
+    {
+        QString text;
+        char bytes[longestKept];
+        uchar size = 0;
+    };
+
+    static quint32 hashOf(ByteRange bytes)
+    {
+        quint32 hash = 2166136261u;
+        for (const char *c = bytes.begin; c != bytes.end; ++c)
+            hash = (hash ^ uchar(*c)) * 16777619u;
+        return hash ^ (hash >> 15);
+    }
+
+    Place m_places[placeCount];
+};
+
+// Read through a plain pointer, null before the thread's first need and again once
+// its table is gone, as a thread's objects may still parse while they are destroyed.
+thread_local RecentValueTexts *recentValueTexts = nullptr;
+
+RecentValueTexts *recentValueTextsOfThread()
+{
+    struct Owner
+    {
+        Owner() { recentValueTexts = &texts; }
+        ~Owner() { recentValueTexts = nullptr; }
+        RecentValueTexts texts;
+    };
+    static thread_local bool made = false;
+    if (!made) {
+        made = true;
+        thread_local Owner owner;
+    }
+    return recentValueTexts;
+}
+
 QString latin1Text(ByteRange bytes)
 {
     if (bytes.isEmpty())
@@ -176,11 +247,11 @@ QString latin1Text(ByteRange bytes)
         if (!common.isNull())
             return common;
     }
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *to = text.data();
-    for (const char *c = bytes.begin; c != bytes.end; ++c)
-        *to++ = QLatin1Char(*c);
-    return text;
+    if (bytes.size() <= RecentValueTexts::longestKept) {
+        if (RecentValueTexts *recent = recentValueTextsOfThread())
+            return recent->text(bytes);
+    }
+    return widenedText(bytes);
 }
 
 // Set member by member: GCC clears a braced item as a whole before filling it in.

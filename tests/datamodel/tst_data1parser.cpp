@@ -40,6 +40,7 @@ private slots:
     void receivedBytes_data();
     void receivedBytes();
     void sortedByIndexOrdersEqualIndexesById();
+    void valuesOfAnswersInARowStayTheirOwn();
 
 private:
     DataMultiHash parse(const QByteArray &answer) const
@@ -371,6 +372,43 @@ void TestData1Parser::receivedBytes()
     QCOMPARE(set.value(id).value, value);
     QCOMPARE(set.value(id).index, index);
     QCOMPARE(set.value(id).id, id);
+}
+
+// Texts parsed before are shared with later answers that hold the same bytes: every
+// answer must still get exactly its own values, however many differ, however little,
+// and whatever is done with those taken before.
+void TestData1Parser::valuesOfAnswersInARowStayTheirOwn()
+{
+    const auto valueOf = [](int answer, int line) {
+        QByteArray value = QByteArray::number((answer * 7 + line * 13) % 1500) + ".5";
+        if (line == 3)
+            value += QByteArray(answer % 30, 'x'); // around the longest shared length
+        if (line == 4)
+            value = "Heiz\xF6l " + QByteArray::number(answer % 3);
+        return value;
+    };
+    QList<DataMultiHash> kept;
+    for (int answer = 0; answer < 3000; ++answer) {
+        QByteArrayList lines;
+        for (int line = 0; line < 5; ++line)
+            lines.append(QByteArray::number(20 + line) + ';' + valueOf(answer, line));
+        DataMultiHash set = parse(crlf(lines));
+        for (int line = 0; line < 5; ++line)
+            QCOMPARE(set.value(20 + line).value, QString::fromLatin1(valueOf(answer, line)));
+        // A value changed in one set is changed there alone.
+        if (answer % 2 == 0) {
+            auto item = set.find(20);
+            item->value.append(QLatin1Char('!'));
+        }
+        if (answer % 500 == 0)
+            kept.append(set);
+    }
+    for (int i = 0; i < kept.size(); ++i) {
+        const int answer = i * 500;
+        QCOMPARE(kept.at(i).value(20).value, QString::fromLatin1(valueOf(answer, 0)) + QLatin1Char('!'));
+        for (int line = 1; line < 5; ++line)
+            QCOMPARE(kept.at(i).value(20 + line).value, QString::fromLatin1(valueOf(answer, line)));
+    }
 }
 
 // Derived items share the line of the item they come from; their order must not
