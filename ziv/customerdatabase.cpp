@@ -1,5 +1,7 @@
 #include "customerdatabase.h"
 
+#include <cstring>
+
 namespace Telvix {
 
 MeasurementRecords::MeasurementRecords(std::initializer_list<QByteArray> records)
@@ -24,6 +26,14 @@ QByteArray MeasurementRecords::at(int index) const
 {
     const int start = index > 0 ? m_ends.at(index - 1) : 0;
     return m_bytes.mid(start, m_ends.at(index) - start);
+}
+
+void MeasurementRecords::copyTo(int index, QByteArray &record) const
+{
+    const int start = index > 0 ? m_ends.at(index - 1) : 0;
+    const int size = m_ends.at(index) - start;
+    record.resize(size);
+    std::memcpy(record.data(), m_bytes.constData() + start, size_t(size));
 }
 
 QList<QByteArray> MeasurementRecords::toList() const

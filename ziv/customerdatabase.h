@@ -64,6 +64,9 @@ public:
     bool isEmpty() const { return m_ends.isEmpty(); }
     int byteSize() const { return m_bytes.size(); }
     QByteArray at(int index) const;
+    // The same record copied into record, in its room where that suffices and the
+    // room is its own: for going through many records with one buffer.
+    void copyTo(int index, QByteArray &record) const;
     QByteArray first() const { return at(0); }
     QList<QByteArray> toList() const;
     const_iterator begin() const { return const_iterator(this, 0); }

@@ -34,7 +34,12 @@ ConvertedMeasurements convertMeasurements(const Fireplace &fireplace, Standalone
     converted.elements.resize(0);
     std::set<QString> fuelIds;
     QStringList measurementFuelIds;
-    for (const QByteArray &measurement : fireplace.measurements) {
+    // Two buffers for all records, in turns: the converter keeps the last record it was
+    // given until it is given the next.
+    QByteArray records[2];
+    for (int i = 0; i < fireplace.measurements.size(); ++i) {
+        QByteArray &measurement = records[i % 2];
+        fireplace.measurements.copyTo(i, measurement);
         const bool first = converted.elements.isEmpty();
         converter.appendZivElements(measurement, converted.elements, zivMeasurementIndent, measurementFuelIds);
         for (const QString &id : qAsConst(measurementFuelIds)) {
