@@ -9,6 +9,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Telvix {
 
 namespace {
@@ -121,23 +125,55 @@ struct Line
     const char *valueEnd = nullptr;
 };
 
+// Takes a semicolon of the line: the first two end the id and the value.
+inline void takeSemicolon(Line &line, const char *at)
+{
+    if (!line.idEnd)
+        line.idEnd = at;
+    else if (!line.valueEnd)
+        line.valueEnd = at;
+}
+
+// Whether the LF at c ends the line: in the CR LF generations only after a CR.
+inline bool endsLine(ByteRange rest, const char *c, bool crLf)
+{
+    return !crLf || (c != rest.begin && *(c - 1) == '\r');
+}
+
 // The line starting at rest's start; it ends at the next LF, or at the next CR LF.
 Line nextLine(ByteRange rest, bool crLf)
 {
     Line line;
     line.text = rest;
     const char *c = rest.begin;
-    for (; c != rest.end; ++c) {
-        if (*c == ';') {
-            if (!line.idEnd)
-                line.idEnd = c;
-            else if (!line.valueEnd)
-                line.valueEnd = c;
-        } else if (*c == '\n' && (!crLf || (c != rest.begin && *(c - 1) == '\r'))) {
-            break;
+    const char *lineEnd = rest.end; // the LF that ends the line, or the end
+#ifdef __SSE2__
+    // Sixteen bytes at a time, most lines in one go: every answer has dozens of lines.
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; lineEnd == rest.end && rest.end - c >= 16; c += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+        unsigned semicolons = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        for (unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed))); feeds;
+             feeds &= feeds - 1) {
+            const int at = __builtin_ctz(feeds);
+            if (endsLine(rest, c + at, crLf)) {
+                lineEnd = c + at;
+                semicolons &= (1u << at) - 1;
+                break;
+            }
         }
+        for (; semicolons && !line.valueEnd; semicolons &= semicolons - 1)
+            takeSemicolon(line, c + __builtin_ctz(semicolons));
     }
-    line.text.end = (c != rest.end && crLf) ? c - 1 : c;
+#endif
+    for (; lineEnd == rest.end && c != rest.end; ++c) {
+        if (*c == ';')
+            takeSemicolon(line, c);
+        else if (*c == '\n' && endsLine(rest, c, crLf))
+            lineEnd = c;
+    }
+    line.text.end = (lineEnd != rest.end && crLf) ? lineEnd - 1 : lineEnd;
     // A semicolon found before the CR of the line end would be part of the line: only
     // the CR itself lies outside, and it is no semicolon.
     if (!line.idEnd)

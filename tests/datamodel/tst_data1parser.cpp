@@ -359,6 +359,14 @@ void TestData1Parser::receivedBytes_data()
     QTest::newRow("line without separator still counts") << QByteArray("x\r\n\r\n26;4") << 26 << "4" << 3;
     QTest::newRow("bytes above 127") << QByteArray("67;Heiz\xF6l\xFF") << 67 << "Heiz\u00F6l\u00FF" << 1;
     QTest::newRow("LF generation") << QByteArray("80;VIRESCO NG\n\n26;4\n") << 26 << "4" << 3;
+    // Lines of sixteen bytes and more are looked through sixteen at a time.
+    QTest::newRow("lone LF inside a long line")
+        << QByteArray("26;a value longer than sixteen\nbytes\r\n27;6") << 26 << "a value longer than sixteen\nbytes" << 1;
+    QTest::newRow("third field beyond sixteen bytes") << QByteArray("26;0123456789abcdef;x;y\r\n") << 26
+                                                      << "0123456789abcdef" << 1;
+    QTest::newRow("line after a long one") << QByteArray("26;0123456789abcdefghij\r\n27;5") << 27 << "5" << 2;
+    QTest::newRow("separators of the next line among the sixteen")
+        << QByteArray("26;01234\r\n27;5;6;7;8;9") << 26 << "01234" << 1;
 }
 
 void TestData1Parser::receivedBytes()
