@@ -409,13 +409,15 @@ void findItems(const QByteArray &report, ReportItem *items, int count)
     const char *const begin = report.constData();
     const char *const end = begin + report.size();
     QVarLengthArray<bool, 8> settled(count);
+    int longestId = 0;
     for (int i = 0; i < count; ++i) {
         items[i].value = ReportItemValue();
         settled[i] = false;
+        longestId = std::max(longestId, items[i].idSize);
     }
     int left = count;
     // Every "<" is a place where an item's opening may start, in the order a search
-    // of its own would try them.
+    // of its own would try them; the id there is read once for all items.
     for (const char *at = begin; left > 0 && at < end; ++at) {
         at = static_cast<const char *>(std::memchr(at, CardReport::itemOpening[0], size_t(end - at)));
         if (!at)
@@ -424,10 +426,12 @@ void findItems(const QByteArray &report, ReportItem *items, int count)
             || std::memcmp(at, CardReport::itemOpening, size_t(CardReport::itemOpeningSize)) != 0)
             continue;
         const char *const id = at + CardReport::itemOpeningSize;
+        const void *const separator = std::memchr(id, ';', size_t(std::min<qptrdiff>(end - id, longestId + 1)));
+        if (!separator)
+            continue;
+        const int idSize = int(static_cast<const char *>(separator) - id);
         for (int i = 0; i < count; ++i) {
-            const size_t idSize = std::strlen(items[i].id);
-            if (settled[i] || size_t(end - id) <= idSize || id[idSize] != ';'
-                || std::memcmp(id, items[i].id, idSize) != 0)
+            if (settled[i] || items[i].idSize != idSize || std::memcmp(id, items[i].id, size_t(idSize)) != 0)
                 continue;
             settled[i] = true;
             --left;

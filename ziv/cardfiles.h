@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstring>
+
 namespace Telvix {
 
 // Card text files beyond this size are treated as unreadable: no report, table or
@@ -40,18 +42,25 @@ struct ReportItemValue
     int size = 0;
 
     bool isFound() const { return begin != nullptr; }
-    QByteArray bytes() const { return QByteArray::fromRawData(begin, size); }
+    // The same bytes; a missing item has none.
+    bool operator==(const QByteArray &bytes) const
+    {
+        return size == bytes.size() && (size == 0 || std::memcmp(begin, bytes.constData(), size_t(size)) == 0);
+    }
     // What extractItem gives.
     QString text() const { return begin ? QString::fromLatin1(begin, size) : QString(); }
 };
 // An item id to look up in a report and, once looked up, its value.
 struct ReportItem
 {
+    ReportItem(const char *itemId) : id(itemId), idSize(int(std::strlen(itemId))) {}
+
     const char *id;
+    int idSize;
     ReportItemValue value;
 };
-// Looks up several items in one pass from the report's start, each found where
-// extractItem finds it: a report's few items of interest stand near its start, and
+// Looks up several items, whose ids hold no semicolon, in one pass from the report's
+// start, each found where extractItem finds it: a report's few items of interest stand near its start, and
 // a search of its own for each went over the same bytes again and again.
 void findItems(const QByteArray &report, ReportItem *items, int count);
 // The report's DATA1 record as "id;value" lines joined by CR LF; false without block marker.

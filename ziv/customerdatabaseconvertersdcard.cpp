@@ -166,14 +166,14 @@ private:
 class RecentItemBytes
 {
 public:
-    bool contains(const QByteArray &bytes) const
+    bool contains(const ReportItemValue &value) const
     {
-        return std::any_of(m_bytes, m_bytes + m_count, [&bytes](const QByteArray &kept) { return kept == bytes; });
+        return std::any_of(m_bytes, m_bytes + m_count, [&value](const QByteArray &kept) { return value == kept; });
     }
     // Keeps a copy, in place of the oldest once all places are taken.
-    void add(const QByteArray &bytes)
+    void add(const ReportItemValue &value)
     {
-        m_bytes[m_next] = QByteArray(bytes.constData(), bytes.size());
+        m_bytes[m_next] = QByteArray(value.begin, value.size);
         m_next = (m_next + 1) % places;
         m_count = std::min(m_count + 1, places);
     }
@@ -436,22 +436,21 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
 void CustomerDatabaseConverterSdCard::readReport(const QByteArray &report, const QByteArray &serialNumberId,
                                                  FolderReports &folder, Fireplace &fireplace, ReportFacts &facts)
 {
-    ReportItem items[] = {{serialNumberId.constData(), {}}, {"241", {}}, {"240", {}}, {"1", {}}};
+    ReportItem items[] = {serialNumberId.constData(), "241", "240", "1"};
     findItems(report, items, int(std::size(items)));
     std::set<QString> *const sets[] = {&facts.serialNumbers, &facts.instrumentTypes, &facts.manufacturers};
     for (size_t i = 0; i < std::size(sets); ++i) {
         // A missing item and an empty one are the same text to the set.
-        const QByteArray bytes = items[i].value.bytes();
-        if (facts.recentlyAdded[i].contains(bytes))
+        if (facts.recentlyAdded[i].contains(items[i].value))
             continue;
         sets[i]->insert(items[i].value.text());
-        facts.recentlyAdded[i].add(bytes);
+        facts.recentlyAdded[i].add(items[i].value);
     }
     // The reports of a folder mostly share their date: it is parsed once for all.
-    const QByteArray dateBytes = items[3].value.bytes();
-    if (!facts.dateRead || dateBytes != facts.lastDateBytes) {
-        facts.lastDateBytes = QByteArray(dateBytes.constData(), dateBytes.size());
-        facts.lastDate = parseCardDate(items[3].value.text());
+    const ReportItemValue &dateText = items[3].value;
+    if (!facts.dateRead || !(dateText == facts.lastDateBytes)) {
+        facts.lastDateBytes = QByteArray(dateText.begin, dateText.size);
+        facts.lastDate = parseCardDate(dateText.text());
         facts.dateRead = true;
     }
     const QDate date = facts.lastDate;

@@ -65,7 +65,7 @@ void TestCardFiles::extractItemFindsValues()
     QCOMPARE(extracted, value);
     // Looked up together with others, each item is found where it is found alone.
     const QByteArray idBytes = id.toLatin1();
-    ReportItem items[] = {{"241", {}}, {idBytes.constData(), {}}, {"1", {}}};
+    ReportItem items[] = {"241", idBytes.constData(), "1"};
     findItems(bytes, items, 3);
     QCOMPARE(items[1].value.text(), extracted);
     QCOMPARE(items[1].value.text().isNull(), extracted.isNull());
