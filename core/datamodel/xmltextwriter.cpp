@@ -4,6 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Telvix {
 
 namespace {
@@ -124,14 +128,48 @@ char *putNonAscii(char *to, const QChar *&from, const QChar *end, bool leaveOutF
     return to;
 }
 
+// Copies the ASCII characters from from on that go in as they are (in escaped text
+// all but those escaped and those below a blank), eight at a time while eight are
+// left, and moves both past them. to has room for a byte for every character left.
+template<bool escaped>
+void copyAsciiRun(const QChar *&from, const QChar *end, char *&to)
+{
+#ifdef __SSE2__
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeBlank = _mm_set1_epi16(0x1F);
+    while (end - from >= 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(chars, notAscii), _mm_setzero_si128());
+        if (escaped) {
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16('&')), _mm_cmpeq_epi16(chars, _mm_set1_epi16('<'))),
+                _mm_or_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16('>')), _mm_cmpeq_epi16(chars, _mm_set1_epi16('"'))));
+            plain = _mm_andnot_si128(special, _mm_and_si128(plain, _mm_cmpgt_epi16(chars, beforeBlank)));
+        }
+        // Stored whole even where fewer go in as they are: to has room for all eight.
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(chars, chars));
+        const unsigned plainMask = unsigned(_mm_movemask_epi8(plain));
+        if (plainMask != 0xFFFF) {
+            const int count = __builtin_ctz(~plainMask) / 2;
+            from += count;
+            to += count;
+            return;
+        }
+        from += 8;
+        to += 8;
+    }
+#endif
+    for (; from != end && from->unicode() < 0x80 && (!escaped || isPlain(*from)); ++from)
+        *to++ = char(from->unicode());
+}
+
 char *putRaw(char *to, const QString &text)
 {
     const QChar *from = text.constData();
     const QChar *const end = from + text.size();
     while (from != end) {
-        if (from->unicode() < 0x80)
-            *to++ = char((from++)->unicode());
-        else
+        copyAsciiRun<false>(from, end, to);
+        if (from != end)
             to = putNonAscii(to, from, end, false);
     }
     return to;
@@ -166,6 +204,9 @@ Char *putEscaped(Char *to, const QString &text, bool inAttribute, int indent)
     const QChar *const end = from + text.size();
     while (from != end) {
         if constexpr (isUtf8<Char>) {
+            copyAsciiRun<true>(from, end, to);
+            if (from == end)
+                break;
             if (from->unicode() >= 0x80) {
                 to = putNonAscii(to, from, end, true);
                 continue;

@@ -538,6 +538,12 @@ void TestDataConverterZiv::elementsForAnEnclosingDocumentMatchIndentedText_data(
     QTest::newRow("pair around an escaped one") << QString(QChar(0xD83D)) + QLatin1Char('&') + QChar(0xDD25) << 12;
     QTest::newRow("pair around a line break") << QString(QChar(0xD83D)) + QLatin1Char('\n') + QChar(0xDD25) << 12;
     QTest::newRow("empty") << "" << 12;
+    // Runs of plain characters are copied eight at a time, up to the first other one.
+    QTest::newRow("markup after long runs") << "abcdefgh&ijklmnop<qrstuvwxyz\"0123456789>" << 12;
+    QTest::newRow("blanks and controls in long runs")
+        << QString::fromLatin1("abcdefghi\tjklmnopq\x01rstuvwxy\nz0123456\x1F ") << 12;
+    QTest::newRow("non-ASCII after long runs") << QStringLiteral("abcdefgh\u00E9ijklmnop\u20ACqrstuvw\U0001F525") << 12;
+    QTest::newRow("delete and tilde") << QString::fromLatin1("abcdefgh\x7F~xyz01234567") << 12;
 }
 
 // Against the text writer's elements put on lines of their own, every line indented,
