@@ -322,6 +322,51 @@ struct ParsedLine
     QString value;
 };
 
+// Where each line goes in the set: by id, each id's newest line first.
+template<typename Lines>
+void orderByIdNewestFirst(const Lines &lines, int *order)
+{
+    const int count = lines.size();
+    // Ids of the table's size, nearly all an instrument sends, are put in order by
+    // their number: each line goes first in its id's chain, and the chains are read
+    // by ascending id.
+    constexpr int directIds = 256;
+    const bool allDirect = std::all_of(lines.begin(), lines.end(),
+                                       [](const ParsedLine &line) { return uint(line.id) < uint(directIds); });
+    if (allDirect && count < 0x8000) {
+        quint64 used[directIds / 64] = {};
+        qint16 chainStart[directIds];
+        QVarLengthArray<qint16, 64> chainNext(count);
+        for (int i = 0; i < count; ++i) {
+            const int id = lines[i].id;
+            quint64 &word = used[id / 64];
+            const quint64 bit = quint64(1) << (id % 64);
+            chainNext[i] = (word & bit) ? chainStart[id] : qint16(-1);
+            chainStart[id] = qint16(i);
+            word |= bit;
+        }
+        int placed = 0;
+        for (int w = 0; w < directIds / 64; ++w) {
+            for (quint64 word = used[w]; word; word &= word - 1) {
+                const int id = w * 64 + __builtin_ctzll(word);
+                for (int i = chainStart[id]; i >= 0; i = chainNext[i])
+                    order[placed++] = i;
+            }
+        }
+        return;
+    }
+    // Otherwise one number per line: the id's order in the high half, the reverse of
+    // the arrival in the low half.
+    QVarLengthArray<quint64, 64> keys(count);
+    for (int i = 0; i < count; ++i) {
+        const quint32 keyOrder = quint32(lines[i].id) ^ 0x80000000u;
+        keys[i] = (quint64(keyOrder) << 32) | quint32(~quint32(i));
+    }
+    std::sort(keys.begin(), keys.end());
+    for (int i = 0; i < count; ++i)
+        order[i] = int(~quint32(keys[i]));
+}
+
 } // namespace
 
 QByteArray data1Request()
@@ -390,21 +435,15 @@ DataMultiHash Data1Parser::parse(const QByteArray &received, const QByteArray &w
         lines.append(ParsedLine{id, index, application, std::move(value)});
     }
 
-    // One number per line: the key's order in the high half, the reverse of the arrival
-    // in the low half, so that each key's newest item comes first.
     const int count = lines.size();
-    QVarLengthArray<quint64, 64> order(count);
-    for (int i = 0; i < count; ++i) {
-        const quint32 keyOrder = quint32(lines[i].id) ^ 0x80000000u;
-        order[i] = (quint64(keyOrder) << 32) | quint32(~quint32(i));
-    }
-    std::sort(order.begin(), order.end());
+    QVarLengthArray<int, 64> order(count);
+    orderByIdNewestFirst(lines, order.data());
 
     // Made after the values, exactly as large as needed, each item built in its place.
     DataMultiHash result;
     result.reserve(count);
     for (int i = 0; i < count; ++i) {
-        ParsedLine &line = lines[int(~quint32(order[i]))];
+        ParsedLine &line = lines[order[i]];
         result.appendInOrder(line.id, [&]() {
             return makeItem(line.id, std::move(line.value), line.index, line.application,
                             table.description(line.id), connection, address);
