@@ -130,7 +130,7 @@ void Connection::processCommandQueue()
 {
     if (m_currentAction != ActionNone || m_commandQueue.empty())
         return;
-    const Command command = m_commandQueue.front();
+    const Command command = std::move(m_commandQueue.front());
     m_commandQueue.pop_front();
     runCommand(command);
 }
