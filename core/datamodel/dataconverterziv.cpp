@@ -406,7 +406,9 @@ void DataConverterZiv::takeFuelAndApplications(const DataMultiHash &data)
 {
     // What the first of fuels() and all of measurementApplications() give.
     m_fuel = lookupFuel(newestValueIn(data, 67));
-    m_applications.clear();
+    // Emptied in place: one is kept for every answer, and cleared it would be given
+    // back and taken anew each time.
+    m_applications.erase(m_applications.begin(), m_applications.end());
     forEachItemOf(data, 115, [this](const DataItem &item) { m_applications.append(applicationFromText(item.value)); });
 }
 
