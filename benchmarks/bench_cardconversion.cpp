@@ -4,7 +4,7 @@
 #include "measurementconversionqueue.h"
 #include "standaloneconverterdata1ziv.h"
 
-#include <QFile>
+#include "demoanswers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,16 +12,10 @@ using namespace Telvix;
 
 namespace {
 
-QByteArray recordedAnswer(const char *fileName)
-{
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(fileName));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Sixty reports, a full card's share for a fireplace, of both recorded instruments.
 Fireplace fireplaceOfBothAnswers()
 {
-    const QByteArray answers[] = {recordedAnswer("measurement_KorontaSTX.txt"), recordedAnswer("measurement_Dust.txt")};
+    const QByteArray answers[] = {demoAnswer("measurement_KorontaSTX.txt"), demoAnswer("measurement_Dust.txt")};
     Fireplace fireplace;
     for (int i = 0; i < 60; ++i)
         fireplace.measurements.append(answers[i % 2]);

@@ -4,7 +4,7 @@
 #include "dataconverterziv.h"
 #include "standaloneconverterdata1ziv.h"
 
-#include <QFile>
+#include "demoanswers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +14,6 @@
 using namespace Telvix;
 
 namespace {
-
-QByteArray demoAnswer(const char *fileName)
-{
-    QFile file(QStringLiteral(TELVIX_DEMODATA_DIR "/") + QLatin1String(fileName));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Resident set size in KiB, from the kernel's view of this process.
 double residentKiB()
