@@ -5,6 +5,7 @@
 #include "customerdatabaseconverterzivdata.h"
 #include "organization.h"
 #include "removabledrives.h"
+#include "replacedfilecache.h"
 #include "transmissionidstamp.h"
 
 #include <QCommandLineParser>
@@ -156,6 +157,8 @@ int TelvixZiv::runInstrumentToPc(const QString &resultFile, const QString &trans
     CustomerDatabaseConverterZivData report;
     if (!report.openOutput(resultFile, QStringLiteral("InstrumentToPc")))
         return printError(report.errorString());
+    // A result runs to tens of megabytes, and so did the one it replaces.
+    const Telvix::ReplacedFileCacheRelease replacedResult(resultFile);
     writeHeaderOf(report, transmissionInfoFile);
     CustomerDatabaseConverterSdCard card;
     if (!findMemoryCard(card, report))
