@@ -189,7 +189,10 @@ void TestLostDevice::lostAndBack()
         const int answered = chain.recorder.countOf(QStringLiteral("error|ErrorNone|ActionWrite|") + at);
         QVERIFY(chain.recorder.waitFor(QStringLiteral("error|ErrorNone|ActionWrite|") + at, answered + 2));
         QCOMPARE(chain.messagesContaining(QStringLiteral(" is back")), 1);
-        QCOMPARE(chain.model->serialNumber(), serialNumber);
+        // The adapter's instrument answers with two recorded instruments' answers in turn,
+        // from the first again once it is back: which of them came last depends on how
+        // many answers the poll took meanwhile, so the one seen before is waited for.
+        QTRY_COMPARE_WITH_TIMEOUT(chain.model->serialNumber(), serialNumber, 30000);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(chain.messagesContaining(QStringLiteral("Another device")) == 1, 30000);
         // The instrument at the port is not the lost one: its values are not taken
