@@ -1,6 +1,7 @@
 #include "data1parser.h"
 
 #include "datetimetext.h"
+#include "threadobject.h"
 
 #include <QDate>
 #include <QVarLengthArray>
@@ -254,26 +255,6 @@ private:
     Place m_places[placeCount];
 };
 
-// Read through a plain pointer, null before the thread's first need and again once
-// its table is gone, as a thread's objects may still parse while they are destroyed.
-thread_local RecentValueTexts *recentValueTexts = nullptr;
-
-RecentValueTexts *recentValueTextsOfThread()
-{
-    struct Owner
-    {
-        Owner() { recentValueTexts = &texts; }
-        ~Owner() { recentValueTexts = nullptr; }
-        RecentValueTexts texts;
-    };
-    static thread_local bool made = false;
-    if (!made) {
-        made = true;
-        thread_local Owner owner;
-    }
-    return recentValueTexts;
-}
-
 QString latin1Text(ByteRange bytes)
 {
     if (bytes.isEmpty())
@@ -284,7 +265,7 @@ QString latin1Text(ByteRange bytes)
             return common;
     }
     if (bytes.size() <= RecentValueTexts::longestKept) {
-        if (RecentValueTexts *recent = recentValueTextsOfThread())
+        if (RecentValueTexts *recent = threadObject<RecentValueTexts>())
             return recent->text(bytes);
     }
     return widenedText(bytes);

@@ -1,5 +1,7 @@
 #include "dataitem.h"
 
+#include "threadobject.h"
+
 #include <algorithm>
 
 namespace Telvix {
@@ -19,25 +21,18 @@ namespace {
 // The room of the entries of the set the thread let go of last, for the next set it
 // reserves: a set is built for every answer as the one before is let go of, and a
 // block of this size taken from the heap each time cost more than what the set's
-// reading put into it. Read through a plain pointer, which stays readable while the
-// thread's objects are destroyed, as sets still may be.
-thread_local std::vector<DataSetEntry> *spareEntries = nullptr;
+// reading put into it.
+struct SpareEntries
+{
+    std::vector<DataSetEntry> entries;
+};
 // Beyond this a set's room goes back to the heap: kept, it would only hold memory.
 constexpr size_t spareEntriesCap = 1024;
 
 std::vector<DataSetEntry> *spareEntriesOfThread()
 {
-    struct Owner
-    {
-        Owner() { spareEntries = &entries; }
-        ~Owner() { spareEntries = nullptr; }
-        std::vector<DataSetEntry> entries;
-    };
-    if (!spareEntries) {
-        // Made on the thread's first need; gone again once the thread ends.
-        thread_local Owner owner;
-    }
-    return spareEntries;
+    SpareEntries *spare = threadObject<SpareEntries>();
+    return spare ? &spare->entries : nullptr;
 }
 
 } // namespace
