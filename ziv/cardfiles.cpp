@@ -112,23 +112,6 @@ bool readAll(int fd, QByteArray &bytes, qint64 maximumSize)
     return true;
 }
 
-// The value that starts at valueStart, up to the item's closing; a record cut off
-// before its ">" gives the rest of the text.
-QString valueFrom(const QByteArray &report, int valueStart)
-{
-    const void *closing = std::memchr(report.constData() + valueStart, CardReport::itemClosing,
-                                      size_t(report.size() - valueStart));
-    const int valueEnd = closing ? int(static_cast<const char *>(closing) - report.constData()) : report.size();
-    return QString::fromLatin1(report.constData() + valueStart, valueEnd - valueStart);
-}
-
-QString extractItemWithLongId(const QByteArray &report, const QByteArray &id)
-{
-    const QByteArray start = CardReport::itemStart(id);
-    const int found = report.indexOf(start);
-    return found <= 0 ? QString() : valueFrom(report, found + start.size());
-}
-
 // The bytes of a record's text that need a second look: a marker begins with "<",
 // line breaks are left out, and a boundary between lines ends with "-". All others
 // are copied as they are.
@@ -387,23 +370,6 @@ QString singleLine(const QString &text)
     return line;
 }
 
-QString extractItem(const QByteArray &report, const QByteArray &id)
-{
-    // Searched in place: a card holds tens of thousands of reports with several
-    // items each, and a needle of its own for every search costs more than the search.
-    char start[32];
-    const int startSize = CardReport::itemOpeningSize + id.size() + 1;
-    if (startSize > int(sizeof(start)))
-        return extractItemWithLongId(report, id);
-    std::memcpy(start, CardReport::itemOpening, size_t(CardReport::itemOpeningSize));
-    std::memcpy(start + CardReport::itemOpeningSize, id.constData(), size_t(id.size()));
-    start[startSize - 1] = ';';
-    const int found = findBytes(report, start, startSize);
-    if (found <= 0)
-        return QString();
-    return valueFrom(report, found + startSize);
-}
-
 void findItems(const QByteArray &report, ReportItem *items, int count)
 {
     const char *const begin = report.constData();
@@ -435,7 +401,7 @@ void findItems(const QByteArray &report, ReportItem *items, int count)
                 continue;
             settled[i] = true;
             --left;
-            // One at the very start is taken for none, as by extractItem.
+            // One at the very start is taken for none.
             if (at == begin)
                 continue;
             const char *const valueStart = id + idSize + 1;

@@ -33,9 +33,9 @@ QString singleLine(const QString &text);
 
 // Where the bytes first occur in the text, -1 when nowhere.
 int findBytes(const QByteArray &text, const char *needle, int needleSize);
-// The value of "<!--id;...>" in a report's ISO 8859-1 bytes, empty when missing.
-QString extractItem(const QByteArray &report, const QByteArray &id);
-// Where an item's value lies in a report's bytes, as extractItem takes it.
+// Where an item's value lies in a report's ISO 8859-1 bytes: after the first
+// "<!--id;" of the report, up to the next ">" or the report's end. One at the very
+// start of a report counts as none.
 struct ReportItemValue
 {
     const char *begin = nullptr; // null when the report has no such item
@@ -47,7 +47,7 @@ struct ReportItemValue
     {
         return size == bytes.size() && (size == 0 || std::memcmp(begin, bytes.constData(), size_t(size)) == 0);
     }
-    // What extractItem gives.
+    // The value as text; null when missing, empty when the item has no value.
     QString text() const { return begin ? QString::fromLatin1(begin, size) : QString(); }
 };
 // An item id to look up in a report and, once looked up, its value.
@@ -60,8 +60,8 @@ struct ReportItem
     ReportItemValue value;
 };
 // Looks up several items, whose ids hold no semicolon, in one pass from the report's
-// start, each found where extractItem finds it: a report's few items of interest stand near its start, and
-// a search of its own for each went over the same bytes again and again.
+// start: a report's few items of interest stand near its start, and a search of its
+// own for each went over the same bytes again and again.
 void findItems(const QByteArray &report, ReportItem *items, int count);
 // The report's DATA1 record as "id;value" lines joined by CR LF; false without block marker.
 bool extractData1(const QByteArray &report, QByteArray &data1);

@@ -4,11 +4,6 @@ namespace Telvix {
 
 namespace CardReport {
 
-QByteArray itemStart(const QByteArray &id)
-{
-    return itemOpening + id + ';';
-}
-
 QByteArray embeddedRecord(const QList<QByteArray> &record)
 {
     QByteArray text = blockMarker + "\r\n";

@@ -32,9 +32,6 @@ constexpr char itemClosing = '>';
 // A report of the maker's instruments holds this item: its manufacturer line.
 inline const QByteArray makerItem = QByteArrayLiteral("240;Orvand");
 
-// The text that opens the embedded line of an item id: "<!--" id ";".
-QByteArray itemStart(const QByteArray &id);
-
 // The record as an instrument embeds it: marker, one comment per line, marker,
 // each on a line of its own with CR LF.
 QByteArray embeddedRecord(const QList<QByteArray> &record);

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 #include <dirent.h>

@@ -18,8 +18,8 @@ class TestCardFiles : public QObject
     Q_OBJECT
 
 private slots:
-    void extractItemFindsValues_data();
-    void extractItemFindsValues();
+    void findItemsFindsValues_data();
+    void findItemsFindsValues();
     void extractData1JoinsRecordLines_data();
     void extractData1JoinsRecordLines();
     void extractData1OfWholeDemoReport();
@@ -37,40 +37,46 @@ private slots:
     void dirInfoThatCannotBeTakenLeavesBothUntouched();
 };
 
-void TestCardFiles::extractItemFindsValues_data()
+void TestCardFiles::findItemsFindsValues_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("value");
-    QTest::newRow("found") << "x<!--240;Orvand GmbH><!--1;13.12.17>" << "240" << "Orvand GmbH";
-    QTest::newRow("id is not a prefix of a longer id") << "x<!--115;20><!--1;13.12.17>" << "1" << "13.12.17";
-    QTest::newRow("missing") << "x<!--240;Orvand>" << "241" << "";
-    QTest::newRow("at position 0 does not count") << "<!--240;Orvand>" << "240" << "";
-    QTest::newRow("empty value") << "x<!--248;>" << "248" << "";
-    QTest::newRow("no closing bracket gives the rest") << "x<!--1;13.12" << "1" << "13.12";
-    QTest::newRow("first occurrence wins") << "x<!--1;01.01.15><!--1;02.02.16>" << "1" << "01.01.15";
+    QTest::newRow("found") << "x<!--240;Orvand GmbH><!--1;13.12.17>" << "240" << true << "Orvand GmbH";
+    QTest::newRow("id is not a prefix of a longer id") << "x<!--115;20><!--1;13.12.17>" << "1" << true << "13.12.17";
+    QTest::newRow("missing") << "x<!--240;Orvand>" << "241" << false << "";
+    QTest::newRow("at position 0 does not count") << "<!--240;Orvand>" << "240" << false << "";
+    QTest::newRow("empty value") << "x<!--248;>" << "248" << true << "";
+    QTest::newRow("no closing bracket gives the rest") << "x<!--1;13.12" << "1" << true << "13.12";
+    QTest::newRow("first occurrence wins") << "x<!--1;01.01.15><!--1;02.02.16>" << "1" << true << "01.01.15";
     QTest::newRow("first occurrence at position 0 hides later ones")
-        << "<!--1;01.01.15><!--1;02.02.16>" << "1" << "";
-    QTest::newRow("opening inside a value") << "x<!--240;a<!--1;b><!--1;c>" << "1" << "b";
-    QTest::newRow("cut off after the id") << "x<!--240" << "240" << "";
+        << "<!--1;01.01.15><!--1;02.02.16>" << "1" << false << "";
+    QTest::newRow("opening inside a value") << "x<!--240;a<!--1;b><!--1;c>" << "1" << true << "b";
+    QTest::newRow("cut off after the id") << "x<!--240" << "240" << false << "";
 }
 
-void TestCardFiles::extractItemFindsValues()
+void TestCardFiles::findItemsFindsValues()
 {
     QFETCH(QString, report);
     QFETCH(QString, id);
+    QFETCH(bool, found);
     QFETCH(QString, value);
     const QByteArray bytes = report.toLatin1();
-    const QString extracted = extractItem(bytes, id.toLatin1());
-    QCOMPARE(extracted, value);
-    // Looked up together with others, each item is found where it is found alone.
     const QByteArray idBytes = id.toLatin1();
+    ReportItem alone[] = {idBytes.constData()};
+    findItems(bytes, alone, 1);
+    QCOMPARE(alone[0].value.isFound(), found);
+    QCOMPARE(alone[0].value.text(), value);
+    // Looked up together with others, each item is found where it is found alone.
     ReportItem items[] = {"241", idBytes.constData(), "1"};
     findItems(bytes, items, 3);
-    QCOMPARE(items[1].value.text(), extracted);
-    QCOMPARE(items[1].value.text().isNull(), extracted.isNull());
-    for (const ReportItem &item : items)
-        QCOMPARE(item.value.text(), extractItem(bytes, item.id));
+    for (const ReportItem &item : items) {
+        ReportItem single[] = {item.id};
+        findItems(bytes, single, 1);
+        QCOMPARE(item.value.text(), single[0].value.text());
+        QCOMPARE(item.value.isFound(), single[0].value.isFound());
+    }
 }
 
 void TestCardFiles::extractData1JoinsRecordLines_data()
