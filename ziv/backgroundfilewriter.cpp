@@ -10,7 +10,10 @@ namespace {
 constexpr int pendingLimit = 16 * 1024;
 // What may wait to be written before the one writing here waits too: a few of a full
 // card's fireplaces, so that memory stays bounded when the disk is slower than the text.
-constexpr qint64 queuedLimit = 1024 * 1024;
+// Twice what wakes the writing thread: it writes a batch while the next one gathers.
+// With a megabyte, a stall of the disk at the start of a database card's conversion,
+// while all its records were still held, raised the peak by most of that megabyte.
+constexpr qint64 queuedLimit = 256 * 1024;
 // What is gathered before the writing thread is woken: woken for every fireplace, it
 // took turns with the threads making them, on as few cores as they have.
 constexpr qint64 wakeLimit = 128 * 1024;
