@@ -83,6 +83,9 @@ bench() {
         par_capped=$(run_once "$bin/cardreadparallel" "$card" "$work/plain.out" "$result" "$capped_threads")
         [ "${par_capped% *}" -lt "${par_run% *}" ] && par_run=$par_capped
         plain_run=$(run_once "$bin/cardreadbaseline" "$card" "$work/plain.out" "$result")
+        # The plain read-and-write leaves its result unsynced: written out here, untimed,
+        # so that the next run does not share the disk with that write-back.
+        sync
         ziv_run=$(run_once env TELVIX_REMOVABLE_DRIVES="$card" "$bin/Telvix_ZIV" -R "$work/result.xml")
         [ -z "$par_best" ] || [ "${par_run% *}" -lt "$par_best" ] && par_best=${par_run% *}
         [ -z "$plain_best" ] || [ "${plain_run% *}" -lt "$plain_best" ] && plain_best=${plain_run% *}
