@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QFileDevice;
 
@@ -52,6 +53,10 @@ private:
     void handOverPending();
     void enqueue(Part part);
     void writeInTurn();
+    // Writes the parts in one go; false when a write failed.
+    bool writeBatch(const std::vector<Part> &batch);
+    // Writes the parts through the file from the given place on, one call each.
+    bool writeEach(const std::vector<Part> &batch, size_t part, int offset);
 
     QFileDevice &m_file;
     const Written m_written;
