@@ -265,7 +265,10 @@ bool CustomerDatabaseConverterSdCard::loadCard(const QString &path)
     if (!open(path))
         return false;
     m_newestDate = baseDate;
+    m_lastMeasurementDay = QDate();
     const bool read = m_databaseMarker ? readDatabaseCard() : readDevInfoCard();
+    if (m_lastMeasurementDay.isValid())
+        lastMeasurementDate = m_lastMeasurementDay.toString(Qt::ISODate);
     // The folders are read on several threads, and what each of them freed stays in
     // its memory pool, between the data kept; what comes next asks for memory on
     // other threads.
@@ -473,8 +476,10 @@ void CustomerDatabaseConverterSdCard::addFolder(FolderReports &folder)
 {
     if (folder.newestDate.isValid() && folder.newestDate > m_newestDate)
         m_newestDate = folder.newestDate;
+    // Made a text once all folders are in, not for each of a card's thousand folders
+    // on the one thread that adds them.
     if (!folder.fireplace().measurements.isEmpty() && m_newestDate.year() > 1900)
-        lastMeasurementDate = m_newestDate.toString(Qt::ISODate);
+        m_lastMeasurementDay = m_newestDate;
     customers.append(std::move(folder.customer));
 }
 

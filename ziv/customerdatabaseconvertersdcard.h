@@ -76,6 +76,7 @@ private:
     bool m_devInfoMarker = false;
     bool m_databaseMarker = false;
     QDate m_newestDate;
+    QDate m_lastMeasurementDay; // the newest date when the last folder with measurements was added
     FileSystemSync m_changes;
 };
 
