@@ -332,50 +332,73 @@ bool CustomerDatabaseConverterSdCard::readDatabaseCard()
     if (QFileInfo(tablePath).size() > maximumTableSize || !readLatin1File(tablePath, table))
         return false;
     const QString memory = QDir(m_rootPath).filePath(QStringLiteral("MEMORY"));
-    // Only the line numbers are kept while the folders are read: a line's fields are
+    // Only where the lines are is kept while the folders are read: a line's fields are
     // needed only for a folder without DirInfo.XML, and kept for all lines they cost
-    // more than the customers themselves. The table is split once more for them.
-    QVector<int> indexes;
-    forEachDatabaseLine(table, [&](int index, const QStringList &) { indexes.append(index); });
+    // more than the customers themselves. Taken apart for all lines, twice, they were
+    // a few milliseconds of a full card's read on one thread.
+    const std::vector<DatabaseLine> lines = databaseLines(table);
     CardFacts facts;
-    std::vector<FolderReports> read = mapInParallel<FolderReports>(indexes.size(), [&](int i) {
-        return readFolder(memory + QLatin1Char('/') + fourDigits(indexes.at(i)), QByteArrayLiteral("248"), facts);
+    std::vector<FolderReports> read = mapInParallel<FolderReports>(int(lines.size()), [&](int i) {
+        return readFolder(memory + QLatin1Char('/') + fourDigits(lines[size_t(i)].index), QByteArrayLiteral("248"),
+                          facts);
     }, maximumCardReaders);
     takeFacts(facts);
     customers.reserve(int(read.size()));
     int autoIdCount = 0;
-    size_t line = 0;
-    forEachDatabaseLine(table, [&](int index, const QStringList &fields) {
-        FolderReports &folder = read[line++];
-        if (index >= databaseTableSize && folder.fireplace().measurements.isEmpty())
-            return;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        FolderReports &folder = read[i];
+        if (lines[i].index >= databaseTableSize && folder.fireplace().measurements.isEmpty())
+            continue;
         if (!folder.hasDirInfo) {
-            fillFromTableLine(fields, autoIdCount, folder.customer, folder.fireplace());
+            fillFromTableLine(databaseLineFields(table, lines[i]), autoIdCount, folder.customer, folder.fireplace());
             facts.texts.share(folder.customer, folder.fireplace());
         }
         addFolder(folder);
-    });
+    }
     return true;
 }
 
-void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
-    const QString &table, const std::function<void(int index, const QStringList &fields)> &take)
+std::vector<CustomerDatabaseConverterSdCard::DatabaseLine>
+CustomerDatabaseConverterSdCard::databaseLines(const QString &table)
 {
+    std::vector<DatabaseLine> lines;
+    const QChar *const text = table.constData();
     int lineStart = 0;
     for (int index = 0; lineStart <= table.size(); ++index) {
         int lineEnd = table.indexOf(QLatin1Char('\n'), lineStart);
         if (lineEnd < 0)
             lineEnd = table.size();
-        const QString line = table.mid(lineStart, lineEnd - lineStart).trimmed();
+        // Trimming takes only blanks, so the separators are counted in the line as it
+        // is, and the first field is there when anything but blanks comes before the
+        // first separator.
+        int separators = 0;
+        bool firstField = false;
+        for (int i = lineStart; i < lineEnd; ++i) {
+            if (text[i] == QLatin1Char(';'))
+                ++separators;
+            else if (separators == 0 && !text[i].isSpace())
+                firstField = true;
+        }
+        if (separators == 7 && firstField)
+            lines.push_back({index, lineStart, lineEnd - lineStart});
         lineStart = lineEnd + 1;
-        if (line.count(QLatin1Char(';')) != 7)
-            continue;
-        QStringList fields = line.split(QLatin1Char(';'));
-        for (QString &field : fields)
-            field = field.trimmed();
-        if (!fields.first().isEmpty())
-            take(index, fields);
     }
+    return lines;
+}
+
+QStringList CustomerDatabaseConverterSdCard::databaseLineFields(const QString &table, const DatabaseLine &line)
+{
+    QStringList fields = table.mid(line.start, line.length).trimmed().split(QLatin1Char(';'));
+    for (QString &field : fields)
+        field = field.trimmed();
+    return fields;
+}
+
+void CustomerDatabaseConverterSdCard::forEachDatabaseLine(
+    const QString &table, const std::function<void(int index, const QStringList &fields)> &take)
+{
+    for (const DatabaseLine &line : databaseLines(table))
+        take(line.index, databaseLineFields(table, line));
 }
 
 CustomerDatabaseConverterSdCard::FolderReports

@@ -42,9 +42,19 @@ public:
     bool hasDatabaseMarker() const { return m_databaseMarker; }
 
     static QString sanitizeFolderName(const QString &text);
-    // Calls take for every DATABASE.CSV line that names a fireplace: seven
-    // separators and a first field, with its index among all lines and its eight
-    // trimmed fields.
+    // A DATABASE.CSV line that names a fireplace: seven separators and a first field.
+    struct DatabaseLine
+    {
+        int index;  // among all lines of the table
+        int start;  // where the line begins in the table
+        int length; // without its line break
+    };
+    // The table's lines that name a fireplace, in order, found without taking them apart.
+    static std::vector<DatabaseLine> databaseLines(const QString &table);
+    // The eight trimmed fields of such a line.
+    static QStringList databaseLineFields(const QString &table, const DatabaseLine &line);
+    // Calls take for every line that names a fireplace, with its index among all lines
+    // and its eight trimmed fields.
     static void forEachDatabaseLine(const QString &table,
                                     const std::function<void(int index, const QStringList &fields)> &take);
 
