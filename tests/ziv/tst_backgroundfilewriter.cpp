@@ -1,6 +1,7 @@
 // A result written on the writing thread holds every byte in the order written, with
 // what the file took before and after it, however the parts came.
 #include "backgroundfilewriter.h"
+#include "ziv_testsupport.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -9,12 +10,6 @@
 using namespace Telvix;
 
 namespace {
-
-QByteArray readWhole(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Distinct bytes for each part, so that a part out of place or cut short shows.
 QByteArray partText(int number, int size)
@@ -84,7 +79,7 @@ void TestBackgroundFileWriter::everyByteInOrder()
     QCOMPARE(file.pos(), qint64(expected.size()));
     QVERIFY(file.commit());
 
-    const QByteArray written = readWhole(dir.filePath(QStringLiteral("result.xml")));
+    const QByteArray written = ZivTest::readFile(dir.filePath(QStringLiteral("result.xml")));
     QCOMPARE(written.size(), expected.size());
     // The first byte that differs, not megabytes of both.
     int first = 0;
