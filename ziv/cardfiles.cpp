@@ -316,15 +316,16 @@ bool readCardFile(const QFileInfo &info, QByteArray &bytes, qint64 maximumSize)
     return read;
 }
 
-bool readCardFileAt(int folder, const char *name, QByteArray &bytes)
+bool readCardFileAt(int folder, const char *name, QByteArray &bytes, qint64 maximumSize, LinkHandling links)
 {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == LinkHandling::NotFollowed ? O_NOFOLLOW : 0);
     int fd;
     do {
-        fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        fd = ::openat(folder, name, flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    const bool read = readAll(fd, bytes, maximumCardFileSize);
+    const bool read = readAll(fd, bytes, maximumSize);
     ::close(fd);
     return read;
 }

@@ -21,9 +21,11 @@ bool readLatin1File(const QString &fileName, QString &text);
 bool readLatin1File(const QFileInfo &file, QString &text);
 // The same file's bytes undecoded, for the reports that are searched and kept as bytes.
 bool readCardFile(const QFileInfo &file, QByteArray &bytes, qint64 maximumSize = maximumCardFileSize);
-// The same for a plain file in an open folder, without following a link; for the
-// many report files of a card, whose folder was listed just before.
-bool readCardFileAt(int folder, const char *name, QByteArray &bytes);
+// The same for a plain file in an open folder, by default without following a link;
+// for the many report files of a card, whose folder was listed just before.
+enum class LinkHandling { NotFollowed, Followed };
+bool readCardFileAt(int folder, const char *name, QByteArray &bytes, qint64 maximumSize = maximumCardFileSize,
+                    LinkHandling links = LinkHandling::NotFollowed);
 // Encodes as ISO 8859-1, writing "?" for every character outside it.
 QByteArray toLatin1WithReplacement(const QString &text);
 // Writes the text as ISO 8859-1, replacing the file; false on any write error.

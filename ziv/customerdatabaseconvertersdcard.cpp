@@ -4,6 +4,7 @@
 #include "cardreport.h"
 #include "freedmemory.h"
 #include "parallelmap.h"
+#include "zivxmlforms.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,27 @@ bool isFolder(int parent, const dirent &entry)
     return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
+// What a name in an open folder stands for, a link followed as a path would be.
+struct FolderFile
+{
+    bool exists = false;
+    bool isFile = false;
+};
+
+FolderFile lookUpFolderFile(int folder, const char *name)
+{
+    struct stat status;
+    if (::fstatat(folder, name, &status, 0) != 0)
+        return {};
+    return {true, S_ISREG(status.st_mode)};
+}
+
+const QByteArray &dirInfoName()
+{
+    static const QByteArray name = QFile::encodeName(dirInfoFileName);
+    return name;
+}
+
 struct ReportFile
 {
     QString sortKey; // the name as the program shows names; empty while all names are ASCII
@@ -86,7 +108,6 @@ struct FolderListing
 FolderListing listFolder(DIR *listing, bool withFolders)
 {
     FolderListing found;
-    static const QByteArray dirInfoName = QFile::encodeName(dirInfoFileName);
     // Names shown in the order of their texts; ASCII names, as instruments write them,
     // are in that order already by their bytes, without a text made of each.
     bool allAscii = true;
@@ -99,7 +120,7 @@ FolderListing listFolder(DIR *listing, bool withFolders)
             allAscii = allAscii && isAscii(entry->d_name, length);
             continue;
         }
-        if (::strcasecmp(entry->d_name, dirInfoName.constData()) == 0)
+        if (::strcasecmp(entry->d_name, dirInfoName().constData()) == 0)
             found.namesDirInfo = true;
         if (withFolders && isFolder(::dirfd(listing), *entry))
             found.folders.emplace_back(entry->d_name, int(length));
@@ -407,30 +428,27 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
 {
     FolderReports folder;
     Fireplace fireplace;
-    const QFileInfo dirInfoFile(path + QLatin1Char('/') + dirInfoFileName);
-    // Looked up by name only where the listing shows one: the name may stand for a
-    // link, and on a card's file system for another case.
-    bool mayHaveDirInfo = true;
+    FolderFile dirInfo;
+    bool dirInfoRead = false;
+    QByteArray bytes; // one buffer for all reports of the folder and its DirInfo.XML
     if (DIR *listing = ::opendir(QFile::encodeName(path).constData())) {
         FolderListing listed = listFolder(listing, subfolders);
-        mayHaveDirInfo = listed.namesDirInfo;
         if (subfolders)
             *subfolders = std::move(listed.folders);
         // The facts of one folder are mostly the same few texts: collected here, they
         // are added to the card's under one lock.
         ReportFacts folderFacts;
-        QByteArray report; // one buffer for all reports of the folder
         bool roomReserved = false;
         const std::vector<ReportFile> &reports = listed.reports;
         fireplace.measurements.reserve(int(reports.size()));
         for (const ReportFile &file : reports) {
-            if (!readCardFileAt(::dirfd(listing), file.name.constData(), report))
+            if (!readCardFileAt(::dirfd(listing), file.name.constData(), bytes))
                 continue;
-            const int marker = findBytes(report, CardReport::makerItem.constData(), CardReport::makerItem.size());
+            const int marker = findBytes(bytes, CardReport::makerItem.constData(), CardReport::makerItem.size());
             if (marker >= 0)
                 folder.hasInstrumentReport = true;
             if (marker > 0)
-                readReport(report, serialNumberId, folder, fireplace, folderFacts);
+                readReport(bytes, serialNumberId, folder, fireplace, folderFacts);
             // Room for all records, judged by the first: grown a record at a time, they
             // would be copied over and over. What is left over goes back below.
             if (fireplace.measurements.size() == 1 && !roomReserved) {
@@ -439,18 +457,31 @@ CustomerDatabaseConverterSdCard::readFolder(const QString &path, const QByteArra
                 roomReserved = true;
             }
         }
-        ::closedir(listing);
         fireplace.measurements.squeeze();
-        std::lock_guard<std::mutex> lock(facts.mutex);
-        facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
-        facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
-        facts.manufacturers.insert(folderFacts.manufacturers.begin(), folderFacts.manufacturers.end());
+        {
+            std::lock_guard<std::mutex> lock(facts.mutex);
+            facts.serialNumbers.insert(folderFacts.serialNumbers.begin(), folderFacts.serialNumbers.end());
+            facts.instrumentTypes.insert(folderFacts.instrumentTypes.begin(), folderFacts.instrumentTypes.end());
+            facts.manufacturers.insert(folderFacts.manufacturers.begin(), folderFacts.manufacturers.end());
+        }
+        // Looked up by name only where the listing shows one: the name may stand for a
+        // link, and on a card's file system for another case. Looked up in the open
+        // folder, not by its path again.
+        if (listed.namesDirInfo) {
+            dirInfo = lookUpFolderFile(::dirfd(listing), dirInfoName().constData());
+            dirInfoRead = dirInfo.isFile
+                && readCardFileAt(::dirfd(listing), dirInfoName().constData(), bytes, maximumXmlInputSize,
+                                  LinkHandling::Followed);
+        }
+        ::closedir(listing);
+    } else {
+        const QFileInfo file(path + QLatin1Char('/') + dirInfoFileName);
+        dirInfo = {file.exists(), file.isFile()};
+        dirInfoRead = dirInfo.isFile && readCardFile(file, bytes, maximumXmlInputSize);
     }
-    if (mayHaveDirInfo) {
-        folder.hasDirInfoFile = dirInfoFile.isFile();
-        folder.hasDirInfo = dirInfoFile.exists();
-    }
-    if (folder.hasDirInfo && readDirInfo(dirInfoFile, folder.customer, fireplace)) {
+    folder.hasDirInfoFile = dirInfo.isFile;
+    folder.hasDirInfo = dirInfo.exists;
+    if (dirInfoRead && readDirInfo(bytes, folder.customer, fireplace)) {
         std::lock_guard<std::mutex> lock(facts.mutex);
         facts.texts.share(folder.customer, fireplace);
     }

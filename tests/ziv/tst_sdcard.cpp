@@ -70,6 +70,8 @@ private slots:
     void databaseLineWithoutDirInfo();
     void databaseLinesThatMakeNoCustomer();
     void databaseReportsAndDirInfo();
+    void whatDirInfoStandsFor_data();
+    void whatDirInfoStandsFor();
     void devInfoFoldersBecomeCustomers();
     void devInfoDirInfoThatIsBrokenKeepsMeasurements();
     void devInfoWalkStaysOnTheCard();
@@ -173,6 +175,53 @@ void TestSdCard::databaseLinesThatMakeNoCustomer()
                                QStringLiteral("AutoCuID_003")}));
     QCOMPARE(card.customers.at(2).fireplaces.first().address.name, QStringLiteral("MEM_03"));
     QCOMPARE(card.customers.at(2).fireplaces.first().measurements.size(), 1);
+}
+
+// The folder file is looked up in the listed folder: a link to one is read, anything
+// else of that name keeps the table's line from standing in for it, and a pipe is
+// never opened.
+void TestSdCard::whatDirInfoStandsFor_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("customerId");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file") << "file" << "PC-1" << "Office name";
+    QTest::newRow("link to a file") << "link" << "PC-1" << "Office name";
+    QTest::newRow("link to nothing") << "broken link" << "T1" << "Table name";
+    QTest::newRow("folder") << "folder" << "" << "";
+    QTest::newRow("pipe") << "pipe" << "" << "";
+}
+
+void TestSdCard::whatDirInfoStandsFor()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, customerId);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY/DATABASE.CSV")), databaseTable({"Table name;T1;1;;;;;"})));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("MEMORY/0000/a.htm")), reportHtml(koronta())));
+    const Customer fromPc = customerWith(QStringLiteral("PC-1"), QStringLiteral("Office name"));
+    const QString dirInfo = dir.filePath(QStringLiteral("MEMORY/0000/DirInfo.XML"));
+    if (kind == QLatin1String("file")) {
+        QVERIFY(writeDirInfo(dir.path(), QStringLiteral("MEMORY/0000"), fromPc, fromPc.fireplaces.first()));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(writeDirInfo(outside.path(), QStringLiteral("far"), fromPc, fromPc.fireplaces.first()));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("far/DirInfo.XML")), dirInfo));
+    } else if (kind == QLatin1String("broken link")) {
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("gone/DirInfo.XML")), dirInfo));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(dirInfo));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(dirInfo).constData(), 0600), 0);
+    }
+    CustomerDatabaseConverterSdCard card;
+    QVERIFY(card.loadCard(dir.path()));
+    QCOMPARE(card.customers.size(), 1);
+    const Customer &customer = card.customers.first();
+    QCOMPARE(customer.customerId, customerId);
+    QCOMPARE(customer.address.name + customer.fireplaces.first().address.name, name);
+    QCOMPARE(customer.fireplaces.first().measurements.size(), 1);
 }
 
 void TestSdCard::databaseReportsAndDirInfo()
