@@ -8,8 +8,11 @@ namespace Telvix {
 
 namespace {
 
-// Large enough that the calls cost nothing, small enough that the disk starts early.
-constexpr qint64 writebackStep = 2 * 1024 * 1024;
+// Large enough that the calls cost nothing, small enough that the disk starts early:
+// what is left when the sync comes is what the sync waits for. Handed over 2 MB at a
+// time, a 12 MB result's sync took 2.7 to 3.2 ms; 512 KB at a time, 1.9 to 2.2 ms,
+// the journal's commit most of it. Smaller steps gained nothing more.
+constexpr qint64 writebackStep = 512 * 1024;
 
 } // namespace
 
