@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <thread>
 
 using Telvix::CustomerDatabaseConverterSdCard;
 using Telvix::CustomerDatabaseConverterZivData;
@@ -173,7 +174,13 @@ int TelvixZiv::runInstrumentToPc(const QString &resultFile, const QString &trans
         report.writeErrorText(tr("No measurement data on memory card."));
     else
         report.writeErrorText();
-    return closeResult(report);
+    // Let go of on another thread while the result is synced: a full card's thousand
+    // customers otherwise took half a millisecond after the sync.
+    Telvix::CustomerDatabase written = std::move(report.database());
+    std::thread release([&written] { written = Telvix::CustomerDatabase(); });
+    const int code = closeResult(report);
+    release.join();
+    return code;
 }
 
 int TelvixZiv::runSingleStart(const QString &resultFile, const QString &singleStartFile)
